@@ -1,0 +1,17 @@
+#include "udpinterface.h"
+
+namespace udpinterface {
+
+TFormUDPInterface *FormUDPInterface = nullptr;
+
+TFormUDPInterface::TFormUDPInterface(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setupUi(this);
+}
+
+// The sibling link is not wired yet: nothing is sent.
+void TFormUDPInterface::SendUDPMessage(const QString &, const QString &) {}
+void TFormUDPInterface::SendUDPAllMessage(const QString &, const QString &) {}
+void TFormUDPInterface::announceAlive() {}
+
+} // namespace udpinterface

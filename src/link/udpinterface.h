@@ -1,0 +1,22 @@
+#pragma once
+// The UDP window: the link's client, listener and traffic memo.
+
+#include <QWidget>
+
+#include "ui_udpinterface.h"
+
+namespace udpinterface {
+
+class TFormUDPInterface : public QWidget, public Ui::TFormUDPInterface {
+    Q_OBJECT
+public:
+    explicit TFormUDPInterface(QWidget *parent = nullptr);
+
+    void SendUDPMessage(const QString &portstring, const QString &MessageText);
+    void SendUDPAllMessage(const QString &portstring, const QString &MessageText);
+    void announceAlive();
+};
+
+extern TFormUDPInterface *FormUDPInterface;
+
+} // namespace udpinterface

@@ -1,0 +1,405 @@
+#include "nuvoraapiclient.h"
+
+#include "application.h"
+#include "colors.h"
+#include "kytcommons.h"
+#include "kytdialog.h"
+#include "kytmisc.h"
+#include "nuvapi.h"
+#include "nuvini.h"
+#include "udpinterface.h"
+
+#include <QCloseEvent>
+#include <QSignalBlocker>
+
+using namespace kytmisc;
+using platform::clWindow;
+
+namespace nuvoraapiclient {
+
+TformNuvora *formNuvora = nullptr;
+bool flagfirstime = true;
+int nuvtimetozero = 1;
+int potatimetozero = 1;
+int favouritesig = 1;
+int SiginLog = 1;
+QString MyApikey;
+
+namespace {
+
+// Holds the "Auto copy spot to current spot" option off while it lives and gives the saved value
+// back when it ends, also when a refresh raises.
+class AutoCopyHeldOff {
+public:
+    AutoCopyHeldOff() : m_saved(Flagcopytocurentspot) { Flagcopytocurentspot = false; }
+    ~AutoCopyHeldOff() { Flagcopytocurentspot = m_saved; }
+    bool saved() const { return m_saved; }
+    AutoCopyHeldOff(const AutoCopyHeldOff &) = delete;
+    AutoCopyHeldOff &operator=(const AutoCopyHeldOff &) = delete;
+
+private:
+    bool m_saved;
+};
+
+void setCountdownPaused(QLineEdit *display, bool paused)
+{
+    platform::setWidgetColor(display, paused ? platform::clRed : clWindow);
+    display->setToolTip(paused ? QStringLiteral("Click to continue countdown")
+                               : QStringLiteral("Click to pause countdown"));
+}
+
+} // namespace
+
+void endapplication()
+{
+    TformNuvora *f = formNuvora;
+    f->Timer1->stop();
+    if (auto *udp = udpinterface::FormUDPInterface) {
+        platform::runGuarded([udp] { udp->SendUDPAllMessage(kytcommons::portLog, QStringLiteral("KYTLog,0,OFF")); });
+        platform::runGuarded(
+            [udp] { udp->SendUDPAllMessage(kytcommons::PortContest, QStringLiteral("KYTContest,0,OFF")); });
+    }
+    platform::runGuarded([] { nuvini::WritenuvNIData(); });
+    platform::terminateApplication();
+}
+
+} // namespace nuvoraapiclient
+
+using namespace nuvoraapiclient;
+
+TformNuvora::TformNuvora(QWidget *parent) : QMainWindow(parent), Timer1(new QTimer(this))
+{
+    setupUi(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    Timer1->stop();
+    connectHandlers();
+    FormCreate();
+}
+
+void TformNuvora::connectHandlers()
+{
+    connect(Timer1, &QTimer::timeout, this, &TformNuvora::Timer1Timer);
+    connect(Close1, &QAction::triggered, this, &TformNuvora::Close1Click);
+    connect(EditnuvTimetorefresh, &platform::ClickEdit::clicked, this, &TformNuvora::EditnuvTimetorefreshClick);
+    connect(EditPotaTimetoRefresh, &platform::ClickEdit::clicked, this, &TformNuvora::EditPotaTimetoRefreshClick);
+    connect(EditnuvTimetorefresh, &QLineEdit::textChanged, this, &TformNuvora::EditnuvTimetorefreshChange);
+    connect(speedbuttonrefreshnuvspots, &QPushButton::clicked, this, &TformNuvora::speedbuttonrefreshnuvspotsClick);
+    connect(SpeedButtonRefrechPOTAspots, &QPushButton::clicked, this,
+            &TformNuvora::SpeedButtonRefrechPOTAspotsClick);
+    connect(ComboBoxActivity, &QComboBox::activated, this, &TformNuvora::ComboBoxActivityClick);
+    connect(RadioGroupNuv, &platform::RadioGroup::clicked, this, &TformNuvora::RadioGroupNuvClick);
+    connect(RadioGroupPOTA, &platform::RadioGroup::clicked, this, &TformNuvora::RadioGroupPOTAClick);
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TformNuvora::PageControl1Change);
+    connect(SpeedButtonrefreshNuvAlerts, &QPushButton::clicked, this,
+            &TformNuvora::SpeedButtonrefreshNuvAlertsClick);
+    connect(SpeedButtonclear, &QPushButton::clicked, this, &TformNuvora::SpeedButtonclearClick);
+    connect(ComboBoxClass, &QComboBox::activated, this, &TformNuvora::ComboBoxClassClick);
+    connect(ComboBoxSiginLog, &QComboBox::activated, this, &TformNuvora::ComboBoxSiginLogClick);
+    connect(CheckBoxcopytocurrentspot, &QCheckBox::toggled, this, &TformNuvora::CheckBoxcopytocurrentspotClick);
+    connect(CheckBoxautosearchlog, &QCheckBox::toggled, this, &TformNuvora::CheckBoxautosearchlogClick);
+    TabSheetnuvspots->installEventFilter(this);
+}
+
+void TformNuvora::FormCreate()
+{
+    Options1->menuAction()->setVisible(false);
+    favouritesig = 1;
+
+    ComboBoxActivity->clear();
+    ComboBoxActivity->addItems({QStringLiteral("VK"), QStringLiteral("ALL"), QStringLiteral("SOTA"),
+                                QStringLiteral("WWFF"), QStringLiteral("POTA"), QStringLiteral("SiOTA")});
+    ComboBoxActivity->setCurrentIndex(favouritesig);
+
+    ComboBoxSiginLog->clear();
+    ComboBoxSiginLog->addItems({QStringLiteral("WWFF"), QStringLiteral("POTA"), QStringLiteral("SOTA"),
+                                QStringLiteral("SiOTA"), QStringLiteral("ALL")});
+    ComboBoxSiginLog->setCurrentIndex(-1);
+
+    ComboBoxClass->clear();
+    ComboBoxClass->addItems({QStringLiteral("SOTA"), QStringLiteral("WWFF"), QStringLiteral("POTA"),
+                             QStringLiteral("SiOTA"), QStringLiteral("SHIRES"), QStringLiteral("SANPCPA"),
+                             QStringLiteral("KRMNPA")});
+    ComboBoxClass->setCurrentIndex(-1);
+
+    ComboBoxnewMode->clear();
+    ComboBoxnewMode->addItems({QStringLiteral("SSB"), QStringLiteral("CW"), QStringLiteral("FM"),
+                               QStringLiteral("FT8"), QStringLiteral("FT4")});
+    ComboBoxnewMode->setCurrentIndex(0);
+
+    Labeluptime->clear();
+
+    const QStringList modeFilters{QStringLiteral("All"), QStringLiteral("SSB"), QStringLiteral("CW"),
+                                  QStringLiteral("FT4"), QStringLiteral("FT8"), QStringLiteral("Digital")};
+    for (platform::RadioGroup *group : {RadioGroupNuv, RadioGroupPOTA}) {
+        const QSignalBlocker detached(group); // setting the filters must not start a refresh
+        group->setTitle(QStringLiteral("Mode Filter"));
+        group->setItems(modeFilters);
+        group->setItemIndex(0);
+    }
+
+    EditnuvTimetorefresh->clear();
+    EditPotaTimetoRefresh->clear();
+
+    SiginLog = 1;
+    flagfirstime = true;
+
+    SpeedButtonclearClick();
+
+    nuvtimetozero = 1;
+    potatimetozero = 1;
+    MyApikey.clear();
+
+    Memo1->clear();
+    selectPageQuietly(0);
+
+    // The alerts list: report view with its eight columns.
+    ListViewAlerts->setColumnCount(8);
+    ListViewAlerts->setHeaderLabels({QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Callsign"),
+                                     QStringLiteral("Location"), QStringLiteral("Frequency"), QStringLiteral("Mode"),
+                                     QStringLiteral("Comments"), QStringLiteral("ID")});
+    const int widths[8] = {123, 50, 85, 200, 90, 64, 284, 50};
+    for (int i = 0; i < 8; ++i)
+        ListViewAlerts->setColumnWidth(i, widths[i]);
+}
+
+void TformNuvora::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    FormShow();
+}
+
+void TformNuvora::FormShow()
+{
+    if (!flagfirstime)
+        return;
+    flagfirstime = false;
+
+    // Each step runs even when an earlier one raised, so the timer always starts; a failing step
+    // is reported in the error box.
+    platform::runGuarded([] { nuvini::LoadnuvINIData(); });
+    const AutoCopyHeldOff heldOff;
+
+    platform::runGuarded([this] { setWindowTitle(mycall + QStringLiteral("'s ") + STR_Version); });
+    platform::runGuarded([this] {
+        ComboBoxSiginLog->setCurrentIndex(SiginLog);
+        ComboBoxSiginLogClick();
+    });
+    platform::runGuarded([this] {
+        ComboBoxClass->setCurrentIndex(favouritesig);
+        ComboBoxClassClick();
+    });
+    platform::runGuarded([this] { SpeedButtonRefrechPOTAspotsClick(); });
+    platform::runGuarded([this] { speedbuttonrefreshnuvspotsClick(); });
+    platform::runGuarded([this] {
+        const QSignalBlocker detached(CheckBoxautosearchlog);
+        CheckBoxautosearchlog->setChecked(flag_autosearch);
+    });
+    platform::runGuarded([this, &heldOff] {
+        const QSignalBlocker detached(CheckBoxcopytocurrentspot);
+        CheckBoxcopytocurrentspot->setChecked(heldOff.saved());
+    });
+    STR_system_time = Msc_maketimestring();
+    platform::runGuarded([] {
+        if (udpinterface::FormUDPInterface)
+            udpinterface::FormUDPInterface->announceAlive();
+    });
+    platform::runGuarded([this] { synckytlogparameters(); });
+    Timer1->start();
+    platform::setWidgetColor(ComboBoxClass,
+                             ComboBoxClass->currentText() != ComboBoxSiginLog->currentText() ? cldifference
+                                                                                              : clWindow);
+}
+
+bool TformNuvora::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QMainWindow::event(event);
+}
+
+bool TformNuvora::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == TabSheetnuvspots && event->type() == QEvent::Show)
+        TabSheetnuvspotsShow();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TformNuvora::FormActivate()
+{
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
+}
+
+void TformNuvora::closeEvent(QCloseEvent *event)
+{
+    // The close box: on OK the settings are saved and the program ends; nothing is sent to the
+    // siblings on this path.
+    if (kytdialog::AskQuestion(STR_Version, Areyousurestring, false, clWindow)) {
+        nuvini::WritenuvNIData();
+        event->accept();
+        platform::terminateApplication();
+    } else {
+        event->ignore();
+    }
+}
+
+void TformNuvora::Close1Click()
+{
+    if (kytdialog::AskQuestion(STR_Version, Areyousurestring, false, clWindow))
+        endapplication();
+}
+
+void TformNuvora::Timer1Timer()
+{
+    STR_system_time = Msc_maketimestring();
+    MSC_update_time();
+    Labeluptime->setText(struptime);
+    DecrimentRefreshDelay();
+}
+
+void TformNuvora::DecrimentRefreshDelay()
+{
+    LabelSBtime->setText(STR_system_time);
+    if (flagfirstime)
+        return;
+    const AutoCopyHeldOff heldOff; // a tick never copies a spot into the current-spot panel
+
+    if (!nuvapi::Flag_pausenuvrefreshtime) {
+        --nuvtimetozero;
+        if (nuvtimetozero <= 0) {
+            nuvtimetozero = nuvREfreshDelay;
+            speedbuttonrefreshnuvspotsClick();
+        }
+        EditnuvTimetorefresh->setText(QString::number(nuvtimetozero));
+    }
+    if (!nuvapi::Flag_pausepotarefreshtime) {
+        --potatimetozero;
+        if (potatimetozero <= 0) {
+            potatimetozero = potaREfreshDelay;
+            SpeedButtonRefrechPOTAspotsClick();
+        }
+    }
+    EditPotaTimetoRefresh->setText(QString::number(potatimetozero));
+}
+
+void TformNuvora::EditnuvTimetorefreshClick()
+{
+    nuvapi::Flag_pausenuvrefreshtime = !nuvapi::Flag_pausenuvrefreshtime;
+    setCountdownPaused(EditnuvTimetorefresh, nuvapi::Flag_pausenuvrefreshtime);
+}
+
+void TformNuvora::EditPotaTimetoRefreshClick()
+{
+    nuvapi::Flag_pausepotarefreshtime = !nuvapi::Flag_pausepotarefreshtime;
+    setCountdownPaused(EditPotaTimetoRefresh, nuvapi::Flag_pausepotarefreshtime);
+}
+
+void TformNuvora::EditnuvTimetorefreshChange() {}
+
+void TformNuvora::fetchNuvoraSpots()
+{
+    // The spot list is fetched here once the spotting-service client exists.
+}
+
+void TformNuvora::fetchPotaSpots()
+{
+    // The POTA list is fetched here once the POTA client exists.
+}
+
+void TformNuvora::speedbuttonrefreshnuvspotsClick()
+{
+    if (flagNuvoraSpots)
+        fetchNuvoraSpots();
+    nuvtimetozero = nuvREfreshDelay;
+}
+
+void TformNuvora::SpeedButtonRefrechPOTAspotsClick()
+{
+    if (Flagpotaspots)
+        fetchPotaSpots();
+    potatimetozero = potaREfreshDelay;
+}
+
+void TformNuvora::ComboBoxActivityClick()
+{
+    speedbuttonrefreshnuvspotsClick();
+}
+
+void TformNuvora::RadioGroupNuvClick()
+{
+    fetchNuvoraSpots();
+    nuvtimetozero = nuvREfreshDelay;
+}
+
+void TformNuvora::RadioGroupPOTAClick()
+{
+    fetchPotaSpots();
+    potatimetozero = potaREfreshDelay;
+}
+
+void TformNuvora::selectPageQuietly(int index)
+{
+    const QSignalBlocker quiet(PageControl1);
+    PageControl1->setCurrentIndex(index);
+}
+
+void TformNuvora::PageControl1Change()
+{
+    if (PageControl1->currentIndex() == 2)
+        SpeedButtonrefreshNuvAlertsClick();
+    Edit1->setEnabled(!flag_debug);
+}
+
+void TformNuvora::TabSheetnuvspotsShow()
+{
+    SiginlogAudio1->setEnabled(kytcommons::LanLinkcontestState > 0);
+}
+
+void TformNuvora::SpeedButtonrefreshNuvAlertsClick()
+{
+    // The alerts are fetched here once the spotting-service client exists.
+}
+
+void TformNuvora::SpeedButtonclearClick()
+{
+    editspotparkid->clear();
+    Editspotcall->clear();
+    Editspotfrequency->clear();
+    Editlogcomments->clear();
+    EditSpotGrid->clear();
+    EditSpotName->clear();
+}
+
+void TformNuvora::ComboBoxClassClick()
+{
+    favouritesig = ComboBoxClass->currentIndex();
+}
+
+void TformNuvora::ComboBoxSiginLogClick()
+{
+    SiginLog = ComboBoxSiginLog->currentIndex();
+}
+
+void TformNuvora::CheckBoxcopytocurrentspotClick()
+{
+    Flagcopytocurentspot = CheckBoxcopytocurrentspot->isChecked();
+}
+
+void TformNuvora::CheckBoxautosearchlogClick()
+{
+    flag_autosearch = CheckBoxautosearchlog->isChecked();
+}
+
+void TformNuvora::synckytlogparameters()
+{
+    const bool logLinked = kytcommons::lanlinkLogstate > 0;
+    CheckBoxautosearchlog->setEnabled(logLinked);
+    GroupBox31->setEnabled(logLinked);
+    // Panel5 stands right after the "Log search result" group while the log is linked, else right
+    // after the "Uptime" group.
+    auto *row = PanelTopLayout;
+    row->removeWidget(Panel5);
+    QWidget *anchor = logLinked ? static_cast<QWidget *>(GroupBox31) : static_cast<QWidget *>(GroupBoxUptime);
+    row->insertWidget(row->indexOf(anchor) + 1, Panel5);
+}

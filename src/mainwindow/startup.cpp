@@ -1,0 +1,56 @@
+#include "startup.h"
+
+#include "kytcommons.h"
+#include "kytdebug.h"
+#include "kytdialog.h"
+#include "kytlanlink.h"
+#include "kytmisc.h"
+#include "kytsounds.h"
+#include "nuvabout.h"
+#include "nuvapi.h"
+#include "nuvgrid.h"
+#include "nuvoraapiclient.h"
+#include "settings.h"
+#include "udpinterface.h"
+
+namespace startup {
+
+void initializeUnits(const QString &applicationDir)
+{
+    kytmisc::initialization(applicationDir);
+    kytcommons::initialization();
+    nuvapi::initialization();
+    nuvgrid::initialization();
+    kytlanlink::initialization();
+}
+
+void createWindows()
+{
+    nuvoraapiclient::formNuvora = new TformNuvora;
+    kytsounds::FormSound = new kytsounds::TFormSound;
+    kytdialog::createForm(nuvoraapiclient::formNuvora);
+    udpinterface::FormUDPInterface = new udpinterface::TFormUDPInterface;
+    settings::FormSettings = new settings::TFormSettings;
+    kytdebug::FormDebug = new kytdebug::TFormDebug;
+    nuvabout::AboutBox = new nuvabout::TAboutBox(nuvoraapiclient::formNuvora);
+}
+
+void destroyWindows()
+{
+    delete nuvabout::AboutBox;
+    nuvabout::AboutBox = nullptr;
+    delete kytdebug::FormDebug;
+    kytdebug::FormDebug = nullptr;
+    delete settings::FormSettings;
+    settings::FormSettings = nullptr;
+    delete udpinterface::FormUDPInterface;
+    udpinterface::FormUDPInterface = nullptr;
+    delete kytdialog::FormUserdialog;
+    kytdialog::FormUserdialog = nullptr;
+    delete kytsounds::FormSound;
+    kytsounds::FormSound = nullptr;
+    delete nuvoraapiclient::formNuvora;
+    nuvoraapiclient::formNuvora = nullptr;
+}
+
+} // namespace startup

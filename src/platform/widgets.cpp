@@ -1,0 +1,81 @@
+#include "widgets.h"
+
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace platform {
+
+void ClickEdit::mousePressEvent(QMouseEvent *event)
+{
+    QLineEdit::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit clicked();
+}
+
+void ClickGroupBox::mousePressEvent(QMouseEvent *event)
+{
+    QGroupBox::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit clicked();
+}
+
+RadioGroup::RadioGroup(QWidget *parent) : QGroupBox(parent), m_buttons(new QButtonGroup(this))
+{
+    m_buttons->setExclusive(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(0);
+    connect(m_buttons, &QButtonGroup::idClicked, this, &RadioGroup::choose);
+}
+
+void RadioGroup::setItems(const QStringList &items)
+{
+    const auto old = m_buttons->buttons();
+    for (QAbstractButton *b : old) {
+        m_buttons->removeButton(b);
+        delete b;
+    }
+    m_index = -1;
+    for (int i = 0; i < items.size(); ++i) {
+        auto *b = new QRadioButton(items[i], this);
+        b->setObjectName(objectName() + QStringLiteral("_item%1").arg(i));
+        m_buttons->addButton(b, i);
+        layout()->addWidget(b);
+    }
+}
+
+QStringList RadioGroup::items() const
+{
+    QStringList out;
+    for (int i = 0; i < m_buttons->buttons().size(); ++i)
+        out << m_buttons->button(i)->text();
+    return out;
+}
+
+void RadioGroup::setItemIndex(int index)
+{
+    if (index < -1 || index >= m_buttons->buttons().size())
+        index = -1;
+    if (index == m_index)
+        return;
+    if (index >= 0) {
+        m_buttons->button(index)->setChecked(true);
+    } else if (m_buttons->checkedButton()) {
+        m_buttons->setExclusive(false);
+        m_buttons->checkedButton()->setChecked(false);
+        m_buttons->setExclusive(true);
+    }
+    m_index = index;
+    emit clicked();
+}
+
+void RadioGroup::choose(int index)
+{
+    if (index == m_index)
+        return;
+    m_index = index;
+    emit clicked();
+}
+
+} // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+// Small controls the windows' layouts need beyond Qt's stock widgets.
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QStringList>
+
+namespace platform {
+
+// A single-line edit that reports a mouse click (countdown displays, the debug switch, lamps).
+class ClickEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+signals:
+    void clicked();
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+};
+
+// A group box that reports a click on its frame.
+class ClickGroupBox : public QGroupBox {
+    Q_OBJECT
+public:
+    using QGroupBox::QGroupBox;
+signals:
+    void clicked();
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+};
+
+// A captioned group of radio buttons with an item index (-1 for none). Setting the index from code
+// reports a click like the operator's choice does, and only when the index really changes.
+class RadioGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit RadioGroup(QWidget *parent = nullptr);
+
+    void setItems(const QStringList &items);
+    QStringList items() const;
+    int itemIndex() const { return m_index; }
+    void setItemIndex(int index);
+
+signals:
+    void clicked();
+
+private:
+    void choose(int index);
+
+    QButtonGroup *m_buttons;
+    int m_index = -1;
+};
+
+} // namespace platform

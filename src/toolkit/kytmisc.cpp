@@ -1,0 +1,230 @@
+#include "kytmisc.h"
+
+#include "clock.h"
+#include "internet.h"
+#include "kytdialog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace kytmisc {
+
+QString mycall;
+QString MyGrid;
+QString mypower;
+QString Nuvpower;
+QString STR_system_time;
+QString struptime;
+QString DirApplication;
+QString Dirfiles;
+QString DirSounds;
+QString POTAscraprefile;
+
+TColor clError;
+TColor clhot;
+TColor clwarm;
+TColor clcold;
+TColor clfaded;
+TColor cldead = 0;
+TColor cldifference;
+TColor clwsjt;
+TColor clsigworked;
+TColor clsignotworked;
+TColor clactivatorcall;
+TColor COLOR_SOTA;
+TColor COLOR_WWFF;
+TColor COLOR_POTA;
+TColor COLOR_SIOTA;
+TColor COLOR_SHIRES;
+TColor COLOR_SANPCPA;
+TColor COLOR_KRMNPA;
+
+int minhot;
+int minwarm;
+int mincold;
+int minfaded;
+int mindead;
+
+int nuvREfreshDelay;
+int potaREfreshDelay;
+
+bool flasigactivation;
+bool flag_debug;
+bool flagNuvoraSpots;
+bool Flagpotaspots;
+bool FlagShowSpotResult;
+bool flag_autosearch;
+bool Flagcopytocurentspot;
+bool FlagAutoTune;
+bool FlagKYT_Log;
+
+namespace {
+
+struct Tuptime {
+    int upsecs = 0;
+    int upmins = 0;
+    int uphrs = 0;
+    int updays = 0;
+};
+
+Tuptime Runningtime;
+QStringList pendingFolderReports;
+
+QString twoDigits(int v)
+{
+    return v < 10 ? QStringLiteral("0") + QString::number(v) : QString::number(v);
+}
+
+} // namespace
+
+void initialization(const QString &applicationDir)
+{
+    mycall = QStringLiteral("MYCALL");
+    MyGrid.clear();
+    mypower.clear();
+    Nuvpower = QStringLiteral("Power");
+    STR_system_time.clear();
+    struptime.clear();
+
+    clError = 0x0000FF;
+    clhot = 0x00FF00;
+    clwarm = 0x00FFFF;
+    clcold = 0xFFFF00;
+    clfaded = 0x808080;
+    // cldead has no start value of its own: it stays black until the settings set it.
+    cldifference = 0xFFFF00;
+    clwsjt = 0x00FF00;
+    clsigworked = 0x00FFFF;
+    clsignotworked = 0x00FF00;
+    clactivatorcall = 0xC0C0C0;
+    COLOR_SOTA = 0xE0E0FF;
+    COLOR_WWFF = 0xE0FFE0;
+    COLOR_POTA = 0xFFE0E0;
+    COLOR_SIOTA = 0xE0FFFF;
+    COLOR_SHIRES = 0xFFE0FF;
+    COLOR_SANPCPA = 0xFFFFE0;
+    COLOR_KRMNPA = 0xE0F0FF;
+
+    minhot = 4;
+    minwarm = 8;
+    mincold = 12;
+    minfaded = 20;
+    mindead = 25;
+
+    flasigactivation = false;
+    flag_debug = false;
+    flagNuvoraSpots = true;
+    Flagpotaspots = true;
+    FlagShowSpotResult = true;
+    flag_autosearch = false;
+    Flagcopytocurentspot = false;
+    FlagAutoTune = false;
+    FlagKYT_Log = true;
+
+    nuvREfreshDelay = 90;
+    potaREfreshDelay = 10;
+
+    QString dir = applicationDir.isEmpty() ? QCoreApplication::applicationDirPath() : applicationDir;
+    dir = QDir::fromNativeSeparators(dir);
+    if (!dir.endsWith(PathDelim))
+        dir += PathDelim;
+    DirApplication = dir;
+    Dirfiles = DirApplication + QStringLiteral("Files");
+    EnsureDirectoryExists(Dirfiles);
+    DirSounds = DirApplication + QStringLiteral("Sounds");
+    EnsureDirectoryExists(DirSounds);
+    POTAscraprefile.clear();
+}
+
+QString Msc_makedatestring(QChar separator)
+{
+    const QDate d = platform::utcNow().date();
+    return QString::number(d.year()) + separator + twoDigits(d.month()) + separator + twoDigits(d.day());
+}
+
+QString Msc_maketimestring()
+{
+    const QTime t = platform::utcNow().time();
+    return twoDigits(t.hour()) + QLatin1Char(':') + twoDigits(t.minute()) + QLatin1Char(':')
+        + twoDigits(t.second());
+}
+
+void MISC_ResetRunningtime()
+{
+    Runningtime = Tuptime{};
+}
+
+void MSC_update_time()
+{
+    Tuptime &r = Runningtime;
+    ++r.upsecs;
+    if (r.upsecs > 59) {
+        r.upsecs = 0;
+        ++r.upmins;
+        if (r.upmins > 59) {
+            r.upmins = 0;
+            ++r.uphrs;
+            if (r.uphrs > 23) {
+                r.uphrs = 0;
+                ++r.updays;
+            }
+        }
+    }
+    struptime.clear();
+    if (r.updays < 10)
+        struptime = QStringLiteral("00") + QString::number(r.updays) + QLatin1Char(':');
+    else if (r.updays < 100)
+        struptime = QStringLiteral("0") + QString::number(r.updays) + QLatin1Char(':');
+    else if (r.updays < 999)
+        struptime = QString::number(r.updays) + QLatin1Char(':');
+    else
+        MISC_ResetRunningtime();
+    struptime += twoDigits(r.uphrs) + QLatin1Char(':') + twoDigits(r.upmins) + QLatin1Char(':')
+        + twoDigits(r.upsecs);
+}
+
+void EnsureDirectoryExists(const QString &DirPath)
+{
+    bool ok = false;
+    try {
+        const QFileInfo info(DirPath);
+        if (info.exists() && info.isDir())
+            return; // a symbolic link to a folder counts as existing
+        ok = !DirPath.isEmpty() && QDir().mkpath(DirPath) && QFileInfo(DirPath).isDir();
+    } catch (...) {
+        ok = false;
+    }
+    if (ok)
+        return;
+    const QString text = QStringLiteral("Could not create directory") + DirPath;
+    if (kytdialog::FormUserdialog)
+        kytdialog::AskQuestion(Errorstring, text, false, clError);
+    else
+        pendingFolderReports << text;
+}
+
+bool MiSC_IsInternetAvailable()
+{
+    return platform::isInternetAvailable();
+}
+
+QString Trim(const QString &s)
+{
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && s[b].unicode() <= 32)
+        ++b;
+    while (e > b && s[e - 1].unicode() <= 32)
+        --e;
+    return s.mid(b, e - b);
+}
+
+QStringList takePendingFolderReports()
+{
+    QStringList out;
+    out.swap(pendingFolderReports);
+    return out;
+}
+
+} // namespace kytmisc

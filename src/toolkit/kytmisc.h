@@ -1,0 +1,96 @@
+#pragma once
+// Shared station and option variables, named constants, the data folders and the time routines.
+// Every unit reads these directly when it needs them; nothing announces a change.
+
+#include "colors.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace kytmisc {
+
+using platform::TColor;
+
+// Named constants.
+inline const QString STR_Version = QStringLiteral("KYT Nuv v  0.0.14.21");
+inline const QString Errorstring = QStringLiteral("KYT Log error");
+inline const QString Areyousurestring = QStringLiteral("Are you sure ?");
+inline const QString Notepadeditor = QStringLiteral("c:\\Windows\\notepad.exe");
+constexpr int nuvREfreshDelayMin = 90;
+constexpr int potaREfreshDelayMin = 10;
+
+// The platform's folder separator; DirApplication ends with it.
+inline const QString PathDelim = QStringLiteral("/");
+
+// Station variables.
+extern QString mycall;
+extern QString MyGrid;
+extern QString mypower;
+extern QString Nuvpower;
+extern QString STR_system_time;
+extern QString struptime;
+extern QString DirApplication;
+extern QString Dirfiles;
+extern QString DirSounds;
+extern QString POTAscraprefile;
+
+// Colours (0x00BBGGRR).
+extern TColor clError;
+extern TColor clhot;
+extern TColor clwarm;
+extern TColor clcold;
+extern TColor clfaded;
+extern TColor cldead;
+extern TColor cldifference;
+extern TColor clwsjt;
+extern TColor clsigworked;
+extern TColor clsignotworked;
+extern TColor clactivatorcall;
+extern TColor COLOR_SOTA;
+extern TColor COLOR_WWFF;
+extern TColor COLOR_POTA;
+extern TColor COLOR_SIOTA;
+extern TColor COLOR_SHIRES;
+extern TColor COLOR_SANPCPA;
+extern TColor COLOR_KRMNPA;
+
+// Age thresholds in minutes.
+extern int minhot;
+extern int minwarm;
+extern int mincold;
+extern int minfaded;
+extern int mindead;
+
+// Refresh delays in seconds.
+extern int nuvREfreshDelay;
+extern int potaREfreshDelay;
+
+// Option flags.
+extern bool flasigactivation;
+extern bool flag_debug;
+extern bool flagNuvoraSpots;
+extern bool Flagpotaspots;
+extern bool FlagShowSpotResult;
+extern bool flag_autosearch;
+extern bool Flagcopytocurentspot;
+extern bool FlagAutoTune;
+extern bool FlagKYT_Log;
+
+// Sets every variable above to its start value and makes the two data folders.
+// applicationDir is the executable's folder; empty means QCoreApplication::applicationDirPath().
+void initialization(const QString &applicationDir = QString());
+
+QString Msc_makedatestring(QChar separator);
+QString Msc_maketimestring();
+void MISC_ResetRunningtime();
+void MSC_update_time();
+void EnsureDirectoryExists(const QString &DirPath);
+bool MiSC_IsInternetAvailable();
+
+// Removes every character with a code up to 32 at both ends of the text, nothing inside it.
+QString Trim(const QString &s);
+
+// Folder reports raised before the message box exists; shown once it does.
+QStringList takePendingFolderReports();
+
+} // namespace kytmisc
