@@ -155,6 +155,11 @@ void MISC_ResetRunningtime()
     Runningtime = Tuptime{};
 }
 
+void MISC_SetRunningtime(int days, int hours, int minutes, int seconds)
+{
+    Runningtime = Tuptime{seconds, minutes, hours, days};
+}
+
 void MSC_update_time()
 {
     Tuptime &r = Runningtime;

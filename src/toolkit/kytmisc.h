@@ -84,6 +84,8 @@ QString Msc_makedatestring(QChar separator);
 QString Msc_maketimestring();
 void MISC_ResetRunningtime();
 void MSC_update_time();
+// Puts the running-time clock at a given reading (tests start it just before a boundary).
+void MISC_SetRunningtime(int days, int hours, int minutes, int seconds);
 void EnsureDirectoryExists(const QString &DirPath);
 bool MiSC_IsInternetAvailable();
 

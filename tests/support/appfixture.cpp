@@ -1,0 +1,45 @@
+#include "appfixture.h"
+
+#include "application.h"
+#include "clock.h"
+#include "internet.h"
+#include "modalanswerer.h"
+#include "startup.h"
+
+namespace testsupport {
+
+AppFixture::AppFixture(bool withWindows) : m_windows(withWindows)
+{
+    platform::setInternetCheck([] { return true; });
+    platform::setTerminateHandler([this] { ++m_terminations; });
+    errorBoxes().clear();
+    startup::initializeUnits(m_dir.path());
+    if (m_windows)
+        startup::createWindows();
+}
+
+AppFixture::~AppFixture()
+{
+    if (m_windows)
+        startup::destroyWindows();
+    platform::setClock({});
+    platform::setInternetCheck({});
+    platform::setTerminateHandler({});
+}
+
+QString AppFixture::appDir() const
+{
+    return m_dir.path();
+}
+
+void AppFixture::setUtc(const QDateTime &utc)
+{
+    platform::setClock([utc] { return utc; });
+}
+
+void AppFixture::setInternet(bool up)
+{
+    platform::setInternetCheck([up] { return up; });
+}
+
+} // namespace testsupport

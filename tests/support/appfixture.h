@@ -1,0 +1,27 @@
+#pragma once
+// A fresh program for a test: unit start values in a temporary application folder and, on
+// request, the seven windows. Everything replaced for the test is put back when it ends.
+
+#include <QDateTime>
+#include <QTemporaryDir>
+
+namespace testsupport {
+
+class AppFixture {
+public:
+    explicit AppFixture(bool withWindows = true);
+    ~AppFixture();
+
+    QString appDir() const;
+    // Sets the UTC clock to a fixed moment.
+    void setUtc(const QDateTime &utc);
+    void setInternet(bool up);
+    int terminations() const { return m_terminations; }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_windows;
+    int m_terminations = 0;
+};
+
+} // namespace testsupport
