@@ -14,4 +14,10 @@ void TFormUDPInterface::SendUDPMessage(const QString &, const QString &) {}
 void TFormUDPInterface::SendUDPAllMessage(const QString &, const QString &) {}
 void TFormUDPInterface::announceAlive() {}
 
+// No call is heard on WSJT until the heard list exists.
+bool TFormUDPInterface::FT8CallSpotted(const QString &) const
+{
+    return true;
+}
+
 } // namespace udpinterface

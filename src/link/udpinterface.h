@@ -15,6 +15,9 @@ public:
     void SendUDPMessage(const QString &portstring, const QString &MessageText);
     void SendUDPAllMessage(const QString &portstring, const QString &MessageText);
     void announceAlive();
+
+    // True when the call is NOT in the list of calls heard on WSJT.
+    bool FT8CallSpotted(const QString &call) const;
 };
 
 extern TFormUDPInterface *FormUDPInterface;

@@ -40,15 +40,23 @@ public:
     // Alerts list.
     void SpeedButtonrefreshNuvAlertsClick();
 
-    // Current-spot panel.
+    // Current-spot panel (currentspot.cpp).
+    void ExtractNuvRowToEdits(int Row);
+    void ExtractPOTARowToEdits(int Row);
     void SpeedButtonclearClick();
     void ComboBoxClassClick();
     void ComboBoxSiginLogClick();
     void CheckBoxcopytocurrentspotClick();
     void CheckBoxautosearchlogClick();
 
-    // Link-dependent controls.
+    // Sibling link: link-dependent controls, incoming datagrams, tuning requests (src/link/).
     void synckytlogparameters();
+    void TuneRadioviaKYTCluster(const QString &frequency, const QString &mode);
+
+    // Spot lists: fetch and fill (src/spots/).
+
+    // Grid commands.
+
 
     // Selects a tab from code, as the settings file does: no tab-change reaction.
     void selectPageQuietly(int index);

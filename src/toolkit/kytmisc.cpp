@@ -214,6 +214,36 @@ bool MiSC_IsInternetAvailable()
     return platform::isInternetAvailable();
 }
 
+QString MSC_FormatFrequency(const QString &FrequencyString)
+{
+    const qsizetype dot = FrequencyString.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return FrequencyString + QStringLiteral(".000000");
+    // cut, never rounded, and padded with zeros to six decimals
+    return (FrequencyString + QStringLiteral("000000")).left(dot + 1 + 6);
+}
+
+bool MSC_IsDigitalMode(const QString &mode)
+{
+    if (Trim(mode).isEmpty())
+        return false;
+    static const char *const words[] = {"FT", "PSK", "RTTY", "JS8", "JT", "WSPR", "MFSK", "OLIVIA", "CONTEST", "FSK", "DATA"};
+    for (const char *w : words)
+        if (mode.contains(QLatin1String(w)))
+            return true;
+    return false;
+}
+
+QString MSC_getbasecall(const QString &hiscall)
+{
+    const qsizetype slash = hiscall.indexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return hiscall;
+    if (slash < 3) // "/" at position 1, 2 or 3 counted from 1: a short prefix
+        return hiscall.mid(slash + 1);
+    return hiscall.left(slash);
+}
+
 QString Trim(const QString &s)
 {
     qsizetype b = 0;

@@ -89,6 +89,11 @@ void MISC_SetRunningtime(int days, int hours, int minutes, int seconds);
 void EnsureDirectoryExists(const QString &DirPath);
 bool MiSC_IsInternetAvailable();
 
+// Band plan, mode words and formats.
+QString MSC_FormatFrequency(const QString &FrequencyString);
+bool MSC_IsDigitalMode(const QString &mode);
+QString MSC_getbasecall(const QString &hiscall);
+
 // Removes every character with a code up to 32 at both ends of the text, nothing inside it.
 QString Trim(const QString &s);
 

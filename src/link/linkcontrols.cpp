@@ -1,0 +1,18 @@
+// The main window's controls that follow the link states.
+
+#include "nuvoraapiclient.h"
+
+#include "kytcommons.h"
+
+void TformNuvora::synckytlogparameters()
+{
+    const bool logLinked = kytcommons::lanlinkLogstate > 0;
+    CheckBoxautosearchlog->setEnabled(logLinked);
+    GroupBox31->setEnabled(logLinked);
+    // Panel5 stands right after the "Log search result" group while the log is linked, else right
+    // after the "Uptime" group.
+    auto *row = PanelTopLayout;
+    row->removeWidget(Panel5);
+    QWidget *anchor = logLinked ? static_cast<QWidget *>(GroupBox31) : static_cast<QWidget *>(GroupBoxUptime);
+    row->insertWidget(row->indexOf(anchor) + 1, Panel5);
+}
