@@ -6,6 +6,7 @@
 #include "kytdialog.h"
 #include "kytmisc.h"
 #include "nuvapi.h"
+#include "nuvgrid.h"
 #include "nuvini.h"
 #include "udpinterface.h"
 
@@ -152,6 +153,18 @@ void TformNuvora::FormCreate()
 
     Memo1->clear();
     selectPageQuietly(0);
+
+    // The three grids, and their painters reading the current-spot call at every cell.
+    nuvgrid::nuvgrid_initializeStringgridsports(SGNuv);
+    nuvgrid::nuvgrid_InitializePOTAGrid(SGPota);
+    nuvgrid::nuvgrid_InitializePOTALogGrid(sgPOTAlog);
+    SGNuv->setPainter([this](const StringTable &t, int col, int row) {
+        return nuvgrid::Nuvgrid_StringGridSpotsDrawCell(t, col, row, Editspotcall->text());
+    });
+    SGPota->setPainter([this](const StringTable &t, int col, int row) {
+        return nuvgrid::nuvgrid_SGSPOTADrawCell(t, col, row, Editspotcall->text());
+    });
+    sgPOTAlog->setPainter(nuvgrid::nuvgrid_SGSPOTALOgDrawCell);
 
     // The alerts list: report view with its eight columns.
     ListViewAlerts->setColumnCount(8);

@@ -21,6 +21,7 @@ void initializeUnits(const QString &applicationDir)
     kytcommons::initialization();
     nuvapi::initialization();
     nuvgrid::initialization();
+    kytsounds::initialization();
     kytlanlink::initialization();
 }
 

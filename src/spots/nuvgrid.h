@@ -1,6 +1,10 @@
 #pragma once
 // The three grids: column layouts, set-up, painters and the selected-row globals.
 
+#include "stringgrid.h"
+
+#include <QString>
+
 namespace nuvgrid {
 
 // Nuvora spot grid SGNuv.
@@ -56,5 +60,21 @@ extern int SGpotaSelectedRow;
 extern int sgpotaLogSelectedrow;
 
 void initialization();
+
+// Set-up of the three grids of the main window: columns, titles, default widths, row height, font.
+void nuvgrid_initializeStringgridsports(StringGrid *grid);
+void nuvgrid_InitializePOTAGrid(StringGrid *grid);
+void nuvgrid_InitializePOTALogGrid(StringGrid *grid);
+
+// The painters' decisions for one cell of SGNuv, SGPota and sgPOTAlog, taken from the row's texts,
+// the shared colour and age variables, the grid's selected-row global and (for the spot grids) the
+// current-spot call. Row 0 gets the title look.
+CellStyle Nuvgrid_StringGridSpotsDrawCell(const StringTable &grid, int ACol, int ARow, const QString &spotcall);
+CellStyle nuvgrid_SGSPOTADrawCell(const StringTable &grid, int ACol, int ARow, const QString &spotcall);
+CellStyle nuvgrid_SGSPOTALOgDrawCell(const StringTable &grid, int ACol, int ARow);
+
+// The age of an Age text ("hh:mm", each part a whole number with an optional leading minus sign)
+// in minutes; false when the text is not two such numbers around a colon.
+bool ReadAgeMinutes(const QString &age, qint64 &minutes);
 
 } // namespace nuvgrid

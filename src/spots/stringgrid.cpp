@@ -1,7 +1,10 @@
 #include "stringgrid.h"
 
 #include <QAbstractTableModel>
+#include <QFocusEvent>
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 StringTable::StringTable(int cols, int rows) : m_cols(cols)
 {
@@ -73,35 +76,187 @@ void StringTable::setColWidth(int col, int width)
         m_widths[col] = width;
 }
 
+CellStyle titleCellStyle()
+{
+    CellStyle s;
+    s.background = platform::clBtnFace;
+    s.alignment = Qt::AlignHCenter;
+    s.inset = 0;
+    return s;
+}
+
+namespace {
+
+// Draws one cell as its style says: fill, black text (struck out when asked), one line, cut with
+// an end ellipsis, vertically centred inside the rectangle narrowed by the inset.
+void drawCell(QPainter *p, const QRect &rect, const QFont &baseFont, const QString &text, const CellStyle &style)
+{
+    p->save();
+    p->fillRect(rect, platform::toQColor(style.background));
+    QFont font = baseFont;
+    font.setStrikeOut(style.strikeOut);
+    p->setFont(font);
+    p->setPen(Qt::black);
+    const QRect textRect = rect.adjusted(style.inset, 0, -style.inset, 0);
+    const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, std::max(0, textRect.width()));
+    p->drawText(textRect, int(style.alignment | Qt::AlignVCenter | Qt::TextSingleLine), shown);
+    p->restore();
+}
+
+} // namespace
+
+// The model shows the data rows 1..n as its rows and the title row 0 as the horizontal header, so
+// the title row stays in place while the data rows scroll. It keeps the counts it last announced,
+// so the table may change under it until the grid says so.
 class StringGridModel : public QAbstractTableModel {
 public:
-    explicit StringGridModel(StringTable &t, QObject *parent) : QAbstractTableModel(parent), m_t(t) {}
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_t.rowCount(); }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_t.colCount(); }
+    explicit StringGridModel(StringTable &t, QObject *parent) : QAbstractTableModel(parent), m_t(t) { sync(); }
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_cols; }
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (role == Qt::DisplayRole)
-            return m_t.cell(index.column(), index.row());
+            return m_t.cell(index.column(), index.row() + 1);
         return {};
     }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return m_t.cell(section, 0);
+        return {};
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    bool shapeChanged() const { return m_rows != dataRows() || m_cols != m_t.colCount(); }
     void reset()
     {
         beginResetModel();
+        sync();
         endResetModel();
     }
-    void cellChanged(int col, int row) { emit dataChanged(index(row, col), index(row, col)); }
+    void refreshAll()
+    {
+        if (m_cols > 0) {
+            emit headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
+            if (m_rows > 0)
+                emit dataChanged(index(0, 0), index(m_rows - 1, m_cols - 1));
+        }
+    }
+    void cellChanged(int col, int row)
+    {
+        if (col < 0 || col >= m_cols)
+            return;
+        if (row == 0)
+            emit headerDataChanged(Qt::Horizontal, col, col);
+        else if (row >= 1 && row <= m_rows)
+            emit dataChanged(index(row - 1, col), index(row - 1, col));
+    }
 
 private:
+    int dataRows() const { return std::max(0, m_t.rowCount() - 1); }
+    void sync()
+    {
+        m_rows = dataRows();
+        m_cols = m_t.colCount();
+    }
+
     StringTable &m_t;
+    int m_rows = 0;
+    int m_cols = 0;
 };
+
+namespace {
+
+class StringGridDelegate : public QStyledItemDelegate {
+public:
+    explicit StringGridDelegate(StringGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        // The view's selected and focused states are ignored on purpose.
+        const int row = index.row() + 1;
+        const int col = index.column();
+        drawCell(p, option.rect, option.font, m_grid->cell(col, row), m_grid->cellStyle(col, row));
+    }
+
+private:
+    StringGrid *m_grid;
+};
+
+// The title row: each section painted by the grid's painter for row 0, with the grid's lines.
+class StringGridHeader : public QHeaderView {
+public:
+    explicit StringGridHeader(StringGrid *grid) : QHeaderView(Qt::Horizontal, grid), m_grid(grid) {}
+
+protected:
+    void paintSection(QPainter *p, const QRect &rect, int logicalIndex) const override
+    {
+        if (!rect.isValid())
+            return;
+        const QRect cellRect = rect.adjusted(0, 0, -1, -1);
+        drawCell(p, cellRect, m_grid->font(), m_grid->cell(logicalIndex, 0), m_grid->cellStyle(logicalIndex, 0));
+        p->save();
+        p->setPen(gridColor());
+        p->drawLine(rect.topRight(), rect.bottomRight());
+        p->drawLine(rect.bottomLeft(), rect.bottomRight());
+        p->restore();
+    }
+
+private:
+    QColor gridColor() const
+    {
+        QStyleOptionViewItem opt;
+        return QColor::fromRgba(QRgb(m_grid->style()->styleHint(QStyle::SH_Table_GridLineColor, &opt, m_grid)));
+    }
+
+    StringGrid *m_grid;
+};
+
+} // namespace
 
 StringGrid::StringGrid(QWidget *parent) : QTableView(parent), m_model(new StringGridModel(m_table, this))
 {
+    auto *header = new StringGridHeader(this);
+    setHorizontalHeader(header);
     setModel(m_model);
-    horizontalHeader()->hide();
+    setItemDelegate(new StringGridDelegate(this));
+
+    header->setSectionsClickable(true);
+    header->setHighlightSections(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(false);
+    header->setMinimumSectionSize(0);
+    header->setDefaultAlignment(Qt::AlignCenter);
     verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setDefaultRowHeight(m_rowHeight);
+
     setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSortingEnabled(false);
+    setWordWrap(false);
+    setShowGrid(true);
+    setGridStyle(Qt::SolidLine);
+
+    // The area beside and below the cells.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, platform::toQColor(platform::clBtnFace));
+    pal.setColor(QPalette::Window, platform::toQColor(platform::clBtnFace));
+    setPalette(pal);
+
+    connect(header, &QHeaderView::sectionClicked, this, &StringGrid::headerClicked);
+    // Widths dragged by the operator are the table's widths from then on.
+    connect(header, &QHeaderView::sectionResized, this, [this](int col, int, int newSize) {
+        if (!m_applyingWidths && !isColumnHidden(col))
+            m_table.setColWidth(col, newSize);
+    });
+    applyWidths();
 }
 
 void StringGrid::setColCount(int cols)
@@ -126,12 +281,16 @@ void StringGrid::setCell(int col, int row, const QString &text)
 void StringGrid::setColWidth(int col, int width)
 {
     m_table.setColWidth(col, width);
+    if (col < 0 || col >= m_model->columnCount())
+        return;
+    m_applyingWidths = true;
     if (width < 0) {
         setColumnHidden(col, true);
     } else {
         setColumnHidden(col, false);
         setColumnWidth(col, width);
     }
+    m_applyingWidths = false;
 }
 
 void StringGrid::beginUpdate()
@@ -149,11 +308,124 @@ void StringGrid::tableChanged()
 {
     if (m_updateDepth > 0)
         return;
-    m_model->reset();
-    for (int c = 0; c < m_table.colCount(); ++c) {
+    if (m_model->shapeChanged()) {
+        m_model->reset();
+        restoreCurrent();
+    } else {
+        m_model->refreshAll();
+    }
+    applyWidths();
+    viewport()->update();
+    horizontalHeader()->viewport()->update();
+}
+
+void StringGrid::applyWidths()
+{
+    m_applyingWidths = true;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
         const int w = m_table.colWidth(c);
         setColumnHidden(c, w < 0);
         if (w >= 0)
             setColumnWidth(c, w);
     }
+    m_applyingWidths = false;
+}
+
+void StringGrid::setPainter(CellPainter painter)
+{
+    m_painter = std::move(painter);
+    viewport()->update();
+    horizontalHeader()->viewport()->update();
+}
+
+CellStyle StringGrid::cellStyle(int col, int row) const
+{
+    if (m_painter)
+        return m_painter(m_table, col, row);
+    return row == 0 ? titleCellStyle() : CellStyle{};
+}
+
+void StringGrid::setDefaultRowHeight(int height)
+{
+    m_rowHeight = height;
+    verticalHeader()->setDefaultSectionSize(height);
+    // The title row has the height of a data row and its grid line.
+    horizontalHeader()->setFixedHeight(height + 1);
+}
+
+void StringGrid::setCurrentRow(int row)
+{
+    setCurrentCell(m_col, row);
+}
+
+void StringGrid::setCurrentCell(int col, int row)
+{
+    if (row < 1 || row >= m_table.rowCount() || col < 0 || col >= m_table.colCount())
+        return;
+    if (row == m_row && col == m_col) {
+        restoreCurrent();
+        return;
+    }
+    moveCurrent(col, row);
+}
+
+void StringGrid::moveCurrent(int col, int row)
+{
+    // The view's own current index follows; currentChanged() reports the move.
+    const QModelIndex index = m_model->index(row - 1, col);
+    if (index.isValid()) {
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(index);
+    }
+    if (m_row != row || m_col != col) { // not shown yet: report it all the same
+        m_row = row;
+        m_col = col;
+        emit cellSelected(col, row);
+    }
+}
+
+QRect StringGrid::cellRect(int col, int row) const
+{
+    if (col < 0 || col >= m_model->columnCount() || isColumnHidden(col))
+        return {};
+    if (row == 0) {
+        const QHeaderView *h = horizontalHeader();
+        const QRect r(h->sectionViewportPosition(col), 0, h->sectionSize(col), h->height());
+        return r.translated(h->pos());
+    }
+    const QRect r = visualRect(m_model->index(row - 1, col));
+    return r.isValid() ? r.translated(viewport()->pos()) : QRect();
+}
+
+void StringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (m_quiet || !current.isValid())
+        return;
+    const int row = current.row() + 1;
+    const int col = current.column();
+    if (row == m_row && col == m_col)
+        return;
+    m_row = row;
+    m_col = col;
+    emit cellSelected(col, row);
+}
+
+void StringGrid::focusInEvent(QFocusEvent *event)
+{
+    // Taking the focus is not a choice of cell: put the view's current cell on ours, silently.
+    m_quiet = true;
+    QTableView::focusInEvent(event);
+    m_quiet = false;
+    restoreCurrent();
+}
+
+void StringGrid::restoreCurrent()
+{
+    const QModelIndex index = m_model->index(m_row - 1, m_col);
+    if (!index.isValid() || currentIndex() == index)
+        return;
+    m_quiet = true;
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_quiet = false;
 }

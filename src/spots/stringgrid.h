@@ -1,11 +1,19 @@
 #pragma once
 // The string grid: StringTable holds the cells (row 0 is the title row) and the column widths
 // (-1 for a hidden column, whose cells still hold data); StringGrid is the widget showing it.
+//
+// The widget shows row 0 as a fixed title row above the scrolling data rows. How a cell looks is
+// decided by the grid's painter, a plain function from (table, column, row) to a CellStyle; the
+// widget only draws what the painter returns. The view's own selection and focus marks are never
+// drawn: a painter shows the selected row where it wants one.
+
+#include "colors.h"
 
 #include <QString>
 #include <QStringList>
 #include <QTableView>
 #include <QVector>
+#include <functional>
 
 class StringTable {
 public:
@@ -31,6 +39,23 @@ private:
     QVector<QStringList> m_rows;
     QVector<int> m_widths;
 };
+
+// How one cell is drawn: its background fill, the font's strike-out, the horizontal alignment of
+// its text (always vertically centred, one line, cut with an end ellipsis) and the blank kept at
+// the left and at the right of the text. The text is always black.
+struct CellStyle {
+    TColor background = platform::clWindow;
+    bool strikeOut = false;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    int inset = 4;
+
+    bool operator==(const CellStyle &) const = default;
+};
+
+// The title cells' look: button face, centred over the whole cell.
+CellStyle titleCellStyle();
+
+using CellPainter = std::function<CellStyle(const StringTable &table, int col, int row)>;
 
 class StringGridModel;
 
@@ -58,8 +83,47 @@ public:
     // Call after changing table() directly.
     void tableChanged();
 
+    // The painter asked for every cell; without one, titles get titleCellStyle() and data cells
+    // the default CellStyle.
+    void setPainter(CellPainter painter);
+    CellStyle cellStyle(int col, int row) const;
+
+    int defaultRowHeight() const { return m_rowHeight; }
+    void setDefaultRowHeight(int height);
+
+    // The current cell (a data row, 1 or more). Moving it from code reports the new cell as a
+    // click does.
+    int currentRow() const { return m_row; }
+    int currentCol() const { return m_col; }
+    void setCurrentRow(int row);
+    void setCurrentCell(int col, int row);
+
+    // Where a cell is drawn, in the grid's own coordinates (row 0 is the title row); an empty
+    // rectangle when it is not on screen.
+    QRect cellRect(int col, int row) const;
+
+signals:
+    // A click on a title cell.
+    void headerClicked(int col);
+    // The current cell moved to (col, row), by the operator or from code.
+    void cellSelected(int col, int row);
+
+protected:
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void focusInEvent(QFocusEvent *event) override;
+
 private:
+    void applyWidths();
+    void restoreCurrent();
+    void moveCurrent(int col, int row);
+
     StringTable m_table;
     StringGridModel *m_model;
+    CellPainter m_painter;
     int m_updateDepth = 0;
+    int m_rowHeight = 14;
+    int m_row = 1;
+    int m_col = 0;
+    bool m_quiet = false;
+    bool m_applyingWidths = false;
 };

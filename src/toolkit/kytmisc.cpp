@@ -3,7 +3,10 @@
 #include "clock.h"
 #include "internet.h"
 #include "kytdialog.h"
+#include "shell.h"
+#include "stringgrid.h"
 
+#include <QCollator>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -214,6 +217,37 @@ bool MiSC_IsInternetAvailable()
     return platform::isInternetAvailable();
 }
 
+QString MISC_BandtoFrequency(const QString &DX_band)
+{
+    static const struct {
+        const char *band;
+        const char *frequency;
+    } plan[] = {{"160", "1.800000"}, {"80", "3.500000"}, {"60", "5.300000"}, {"40", "7.000000"},
+                {"30", "10.10000"},  {"20", "14.00000"}, {"17", "18.10000"}, {"15", "21.00000"},
+                {"12", "24.00000"},  {"10", "28.00000"}, {"8", "40.00000"},  {"6", "50.00000"},
+                {"4", "70.00000"},   {"2", "144.0000"},  {"70c", "432.0000"}};
+    for (const auto &p : plan)
+        if (DX_band == QLatin1String(p.band))
+            return QLatin1String(p.frequency);
+    return QString();
+}
+
+QString MSC_determineband(double DX_freq)
+{
+    // Lower bound included, upper bound excluded. 40 MHz has a band text ("8") but no band range.
+    static const struct {
+        double from;
+        double below;
+        const char *band;
+    } ranges[] = {{1, 2, "160"},    {3, 4, "80"},    {5, 6, "60"},     {7, 8, "40"},     {10, 11, "30"},
+                  {14, 15, "20"},   {18, 20, "17"},  {21, 22, "15"},   {24, 25, "12"},   {28, 30, "10"},
+                  {50, 56, "6"},    {70, 74, "4"},   {144, 148, "2"},  {420, 450, "70c"}};
+    for (const auto &r : ranges)
+        if (r.from <= DX_freq && DX_freq < r.below)
+            return QLatin1String(r.band);
+    return QString();
+}
+
 QString MSC_FormatFrequency(const QString &FrequencyString)
 {
     const qsizetype dot = FrequencyString.indexOf(QLatin1Char('.'));
@@ -242,6 +276,73 @@ QString MSC_getbasecall(const QString &hiscall)
     if (slash < 3) // "/" at position 1, 2 or 3 counted from 1: a short prefix
         return hiscall.mid(slash + 1);
     return hiscall.left(slash);
+}
+
+void MSC_SortStringGrid(StringGrid &GenStrGrid, int ThatCol)
+{
+    static const QString TheSeparator = QStringLiteral("@");
+    StringTable &t = GenStrGrid.table();
+
+    struct Keyed {
+        QString key;
+        QStringList cells;
+    };
+    QVector<Keyed> rows;
+    for (int r = 1; r < t.rowCount(); ++r) {
+        Keyed k{t.cell(ThatCol, r) + TheSeparator, t.row(r)};
+        for (const QString &c : k.cells)
+            k.key += c + QStringLiteral("\r\n");
+        rows.append(k);
+    }
+
+    QCollator collator; // the user's locale
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(false); // texts, not numbers: 10:05 before 9:59
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&collator](const Keyed &a, const Keyed &b) { return collator.compare(a.key, b.key) < 0; });
+
+    for (int r = 1; r < t.rowCount(); ++r)
+        t.setRow(r, rows[r - 1].cells);
+    GenStrGrid.tableChanged();
+}
+
+QString ShellErrorText(int code)
+{
+    switch (code) {
+    case 0: return QStringLiteral("The operating system is out of memory or resources.");
+    case 2: return QStringLiteral("The specified external application file was not found");
+    case 3: return QStringLiteral("The specified path was not found.");
+    case 5: return QStringLiteral("Windows 95 only: The operating system denied access to the specified file");
+    case 8: return QStringLiteral("Windows 95 only: There was not enough memory to complete the operation.");
+    case 10: return QStringLiteral("Wrong Windows version");
+    case 11: return QStringLiteral("The .EXE file is invalid (non-Win32 .EXE or error in .EXE image)");
+    case 12: return QStringLiteral("Application was designed for a different operating system");
+    case 13: return QStringLiteral("Application was designed for MS-DOS 4.0");
+    case 15: return QStringLiteral("Attempt to load a real-mode program");
+    case 16:
+        return QStringLiteral("Attempt to load a second instance of an application with non-readonly data segments.");
+    case 19: return QStringLiteral("Attempt to load a compressed application file.");
+    case 20: return QStringLiteral("Dynamic-link library (DLL) file failure.");
+    case 26: return QStringLiteral("A sharing violation occurred.");
+    case 27: return QStringLiteral("The filename association is incomplete or invalid.");
+    case 28: return QStringLiteral("The DDE transaction could not be completed because the request timed out.");
+    case 29: return QStringLiteral("The DDE transaction failed.");
+    case 30:
+        return QStringLiteral(
+            "The DDE transaction could not be completed because other DDE transactions were being processed.");
+    case 31: return QStringLiteral("There is no application associated with the given extension.");
+    case 32: return QStringLiteral("Windows 95 only: The specified dynamic-link library was not found.");
+    default: return QStringLiteral("Unknown error");
+    }
+}
+
+bool MSC_RunExternal(const QString &Apptorun, const QString &Appdatafile)
+{
+    const int result = platform::shellOpen(Apptorun, Appdatafile, Notepadeditor);
+    if (result > 32)
+        return true;
+    kytdialog::AskQuestion(QStringLiteral("External Application"), ShellErrorText(result), false, clError);
+    return false;
 }
 
 QString Trim(const QString &s)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class StringGrid;
+
 namespace kytmisc {
 
 using platform::TColor;
@@ -90,9 +92,22 @@ void EnsureDirectoryExists(const QString &DirPath);
 bool MiSC_IsInternetAvailable();
 
 // Band plan, mode words and formats.
+QString MISC_BandtoFrequency(const QString &DX_band);
+QString MSC_determineband(double DX_freq);
 QString MSC_FormatFrequency(const QString &FrequencyString);
 bool MSC_IsDigitalMode(const QString &mode);
 QString MSC_getbasecall(const QString &hiscall);
+
+// Sorts the grid's data rows by one column, case-blind in the user's locale collation; the title
+// row, the row count, the widths and the selected-row globals stay as they are.
+void MSC_SortStringGrid(StringGrid &GenStrGrid, int ThatCol);
+
+// Opens a web address, a file or a program through the shell runner; the editor path
+// Notepadeditor with a file as parameter opens that file in the desktop's text editor. A refusal
+// is shown in the "External Application" box. True when the request was accepted.
+bool MSC_RunExternal(const QString &Apptorun, const QString &Appdatafile);
+// The text the "External Application" box shows for a shell result code of 32 or below.
+QString ShellErrorText(int code);
 
 // Removes every character with a code up to 32 at both ends of the text, nothing inside it.
 QString Trim(const QString &s);
