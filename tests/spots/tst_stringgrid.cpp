@@ -1,0 +1,168 @@
+// The string grid widget: a fixed title row over scrolling data rows, hidden columns that keep
+// their data, widths dragged by the operator, title clicks and cell choices reported, and no
+// selection mark of its own.
+
+#include "stringgrid.h"
+#include "testmain.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSignalSpy>
+
+namespace {
+
+// A point inside the cell that no text covers: the text keeps a 4-pixel inset.
+QColor backgroundOf(StringGrid &grid, const QRect &cell)
+{
+    return grid.grab().toImage().pixelColor(cell.left() + 1, cell.top() + 2);
+}
+
+// A grid of 3 columns and n data rows, cell texts "c<col>r<row>", titles "T<col>".
+void fill(StringGrid &grid, int dataRows)
+{
+    grid.beginUpdate();
+    grid.setColCount(3);
+    grid.setRowCount(dataRows + 1);
+    for (int c = 0; c < 3; ++c) {
+        grid.setCell(c, 0, QStringLiteral("T%1").arg(c));
+        for (int r = 1; r <= dataRows; ++r)
+            grid.setCell(c, r, QStringLiteral("c%1r%2").arg(c).arg(r));
+    }
+    grid.endUpdate();
+}
+
+} // namespace
+
+class TestStringGrid : public QObject {
+    Q_OBJECT
+private slots:
+    void titleRowStaysWhileDataRowsScroll()
+    {
+        StringGrid grid;
+        grid.resize(300, 120);
+        fill(grid, 50);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+
+        QCOMPARE(grid.model()->rowCount(), 50);
+        QCOMPARE(grid.horizontalHeader()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("T1"));
+        const QRect titleBefore = grid.cellRect(1, 0);
+        QVERIFY(!titleBefore.isEmpty());
+        grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+        QCOMPARE(grid.cellRect(1, 0), titleBefore);
+        QVERIFY(grid.cellRect(1, 1).isEmpty() || grid.cellRect(1, 1).bottom() < titleBefore.bottom());
+        QVERIFY(!grid.cellRect(1, 50).isEmpty());
+        QCOMPARE(grid.model()->data(grid.model()->index(49, 1)).toString(), QStringLiteral("c1r50"));
+    }
+
+    void rowHeightAndTitleHeight()
+    {
+        StringGrid grid;
+        fill(grid, 3);
+        grid.setDefaultRowHeight(14);
+        QCOMPARE(grid.rowHeight(0), 14);
+        QCOMPARE(grid.horizontalHeader()->height(), 15);
+    }
+
+    void hiddenColumnKeepsItsCells()
+    {
+        StringGrid grid;
+        fill(grid, 2);
+        grid.setColWidth(0, -1);
+        QVERIFY(grid.isColumnHidden(0));
+        QCOMPARE(grid.colWidth(0), -1);
+        grid.setCell(0, 2, QStringLiteral("kept"));
+        QCOMPARE(grid.cell(0, 2), QStringLiteral("kept"));
+        grid.setColWidth(0, 40);
+        QVERIFY(!grid.isColumnHidden(0));
+        QCOMPARE(grid.columnWidth(0), 40);
+        // Widths set on the table show after tableChanged().
+        grid.table().setColWidth(2, -1);
+        grid.table().setColWidth(1, 77);
+        grid.tableChanged();
+        QVERIFY(grid.isColumnHidden(2));
+        QCOMPARE(grid.columnWidth(1), 77);
+    }
+
+    void draggedWidthBecomesTheTablesWidth()
+    {
+        StringGrid grid;
+        fill(grid, 2);
+        grid.setColWidth(1, 50);
+        grid.setColWidth(2, -1);
+        grid.horizontalHeader()->resizeSection(1, 123); // what a drag on the title row does
+        QCOMPARE(grid.colWidth(1), 123);
+        QCOMPARE(grid.colWidth(2), -1);
+        QVERIFY(grid.horizontalHeader()->sectionResizeMode(1) == QHeaderView::Interactive);
+    }
+
+    void titleClickIsReported()
+    {
+        StringGrid grid;
+        grid.resize(300, 120);
+        fill(grid, 3);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QSignalSpy clicks(&grid, &StringGrid::headerClicked);
+        QSignalSpy cells(&grid, &StringGrid::cellSelected);
+        QHeaderView *h = grid.horizontalHeader();
+        const QPoint at(h->sectionViewportPosition(2) + h->sectionSize(2) / 2, h->height() / 2);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(clicks.first().first().toInt(), 2);
+        QCOMPARE(cells.count(), 0);
+    }
+
+    void choosingACellIsReportedWithItsTableRow()
+    {
+        StringGrid grid;
+        grid.resize(300, 120);
+        fill(grid, 5);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QSignalSpy cells(&grid, &StringGrid::cellSelected);
+
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(2, 1)).center());
+        QCOMPARE(cells.count(), 1);
+        QCOMPARE(cells.last(), (QVariantList{1, 3}));
+        QCOMPARE(grid.currentRow(), 3);
+
+        grid.setCurrentRow(5); // from code, as "Go to last row" does
+        QCOMPARE(cells.count(), 2);
+        QCOMPARE(cells.last(), (QVariantList{1, 5}));
+        grid.setCurrentRow(5); // no move, no report
+        grid.setCurrentRow(0); // the title row is no data row
+        grid.setCurrentRow(6);
+        QCOMPARE(cells.count(), 2);
+
+        // A refill keeps the current row and reports nothing.
+        fill(grid, 8);
+        QCOMPARE(grid.currentRow(), 5);
+        QCOMPARE(grid.currentIndex().row(), 4);
+        grid.clearFocus();
+        grid.setFocus();
+        QCOMPARE(cells.count(), 2);
+    }
+
+    void viewSelectionIsNotDrawn()
+    {
+        StringGrid grid;
+        grid.resize(300, 120);
+        fill(grid, 3);
+        grid.setPainter([](const StringTable &, int, int row) {
+            CellStyle s;
+            s.background = row == 0 ? platform::clBtnFace : platform::clYellow;
+            return s;
+        });
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.setFocus();
+        grid.setCurrentCell(1, 2);
+        QVERIFY(grid.selectionModel()->isRowSelected(1, {}));
+        QCOMPARE(backgroundOf(grid, grid.cellRect(1, 2)), platform::toQColor(platform::clYellow));
+        QCOMPARE(backgroundOf(grid, grid.cellRect(0, 0)), platform::toQColor(platform::clBtnFace));
+    }
+};
+
+KYT_TEST_MAIN(TestStringGrid)
+#include "tst_stringgrid.moc"
