@@ -472,6 +472,7 @@ void TFormUDPInterface::openListener(quint16 port)
     // takes the loopback address only: no other host can reach the link.
     if (!IdUDPServer1->bind(QHostAddress(QHostAddress::LocalHost), port))
         throw std::runtime_error(IdUDPServer1->errorString().toStdString());
+    m_listenerPort = IdUDPServer1->localPort(); // the port the system gave for port 0
 }
 
 void TFormUDPInterface::SetIdUDPServer(const QString &STRportnumber)
