@@ -86,6 +86,6 @@ void TformNuvora::Showlogsearchresult(bool siteWorked, bool bandWorked, bool mod
     show(EditSig, siteWorked, QStringLiteral("Sig"));
     show(EditBand, bandWorked, QStringLiteral("Band"));
     show(EditMode, modeWorked, QStringLiteral("Mode"));
-    platform::setWidgetColor(GroupBox31, siteWorked && bandWorked && modeWorked ? clsigworked : clsignotworked);
-    platform::setWidgetColor(GroupBox18, platform::widgetColor(GroupBox31));
+    setGroupColor(GroupBox31, siteWorked && bandWorked && modeWorked ? clsigworked : clsignotworked);
+    setGroupColor(GroupBox18, platform::widgetColor(GroupBox31));
 }

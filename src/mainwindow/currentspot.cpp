@@ -52,10 +52,19 @@ bool isDataRow(const StringGrid *grid, int row)
 
 } // namespace
 
+void TformNuvora::setGroupColor(QWidget *group, TColor color)
+{
+    QPalette pal = group->palette();
+    pal.setColor(QPalette::Window, platform::toQColor(color));
+    group->setPalette(pal);
+    group->setAutoFillBackground(true);
+    group->setProperty("kytColor", QVariant::fromValue<quint32>(color));
+}
+
 void TformNuvora::setupCurrentSpotPanel()
 {
-    platform::setWidgetColor(GroupBox18, platform::clYellow);
-    platform::setWidgetColor(GroupBox23, platform::clOlive);
+    setGroupColor(GroupBox18, platform::clYellow);
+    setGroupColor(GroupBox23, platform::clOlive);
     for (QLineEdit *edit : {editspotparkid, Editspotcall, EditSpotGrid})
         makeUpperCaseOnly(edit);
 
@@ -158,7 +167,7 @@ void TformNuvora::ExtractNuvRowToEdits(int Row)
     // Some spots arrive with a doubled decimal point.
     Editspotfrequency->setText(Editspotfrequency->text().replace(QStringLiteral(".."), QStringLiteral(".")));
     setreports();
-    platform::setWidgetColor(GroupBox18, clWindow);
+    setGroupColor(GroupBox18, clWindow);
 }
 
 void TformNuvora::ExtractPOTARowToEdits(int Row)
@@ -175,7 +184,7 @@ void TformNuvora::ExtractPOTARowToEdits(int Row)
     ComboBoxClass->setEditText(QStringLiteral("POTA"));
     setreports();
     ComboBoxClassChange();
-    platform::setWidgetColor(GroupBox18, clWindow);
+    setGroupColor(GroupBox18, clWindow);
 }
 
 void TformNuvora::setreports()
@@ -234,7 +243,7 @@ void TformNuvora::ComboBoxSiginLogClick()
 
 void TformNuvora::EditspotcallChange()
 {
-    platform::setWidgetColor(GroupBox18, clWindow);
+    setGroupColor(GroupBox18, clWindow);
     const std::pair<QLineEdit *, const char *> boxes[] = {{EditSig, "Sig"}, {EditBand, "Band"}, {EditMode, "Mode"}};
     for (const auto &[box, text] : boxes) {
         platform::setWidgetColor(box, clWindow);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTimer>
 
+#include "colors.h"
 #include "ui_nuvora.h"
 
 class TformNuvora : public QMainWindow, public Ui::TformNuvora {
@@ -57,6 +58,8 @@ public:
     QAction *Switchsiginforandcomments1 = nullptr;
     QAction *uneradiotocurrentspotfreq1 = nullptr;
     void setupCurrentSpotPanel();
+    // Colours a group's own background; the edits inside keep their colour.
+    static void setGroupColor(QWidget *group, TColor color);
     void ExtractNuvRowToEdits(int Row);
     void ExtractPOTARowToEdits(int Row);
     void setreports();
