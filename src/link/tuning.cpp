@@ -2,5 +2,22 @@
 
 #include "nuvoraapiclient.h"
 
-// Tuning requests arrive with the sibling link.
-void TformNuvora::TuneRadioviaKYTCluster(const QString &, const QString &) {}
+#include "kytcommons.h"
+#include "udpinterface.h"
+
+void TformNuvora::TuneRadioviaKYTCluster(const QString &Freq, const QString &mode)
+{
+    auto *udp = udpinterface::FormUDPInterface;
+    if (!udp)
+        return;
+    udp->SendUDPMessage(kytcommons::PortContest, QStringLiteral("KYTContest,TX CMD,Set Frequency, ") + Freq);
+    // The contest program tunes the digital modes as USB.
+    const bool digital = mode == QLatin1String("FT8") || mode == QLatin1String("FT4");
+    udp->SendUDPMessage(kytcommons::PortContest,
+                        QStringLiteral("KYTContest,TX CMD,Set Mode, ") + (digital ? QStringLiteral("USB") : mode));
+}
+
+void TformNuvora::uneradiotocurrentspotfreq1Click()
+{
+    TuneRadioviaKYTCluster(Editspotfrequency->text(), ComboBoxnewMode->currentText());
+}

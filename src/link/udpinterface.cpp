@@ -1,23 +1,609 @@
 #include "udpinterface.h"
 
+#include "application.h"
+#include "colors.h"
+#include "datagram.h"
+#include "kytcommons.h"
+#include "kytdialog.h"
+#include "kytmisc.h"
+#include "nuvgrid.h"
+#include "nuvoraapiclient.h"
+#include "savedialog.h"
+
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QNetworkDatagram>
+#include <QSaveFile>
+#include <QSignalBlocker>
+#include <QUdpSocket>
+#include <stdexcept>
+
 namespace udpinterface {
 
-TFormUDPInterface *FormUDPInterface = nullptr;
+using namespace kytcommons;
 
-TFormUDPInterface::TFormUDPInterface(QWidget *parent) : QWidget(parent, Qt::Window)
+TFormUDPInterface *FormUDPInterface = nullptr;
+QString KYTMyPort;
+bool Flag_debugUDP = true;
+QString previousband;
+bool FlagFirstTime = true;
+bool Flag_destroying = false;
+bool openListenerAtCreation = true;
+
+namespace {
+
+const QString kHeardMark = QStringLiteral("W");
+const QString kNotHeardMark = QStringLiteral("-");
+
+// Link state of the program so named; programs without one count as never heard.
+int linkStateOf(const QString &word)
 {
-    setupUi(this);
+    if (word == QLatin1String("KYTCluster"))
+        return LanLinkclusterState;
+    if (word == QLatin1String("KYTLog"))
+        return lanlinkLogstate;
+    if (word == QLatin1String("KYTContest"))
+        return LanLinkcontestState;
+    if (word == QLatin1String("KYTLink"))
+        return lanlinkLinkState;
+    if (word == QLatin1String("KYTNuv"))
+        return lanlinknuvstate;
+    if (word == QLatin1String("KYTRadio"))
+        return lanlinkRadioState;
+    return lsNeverHeard;
 }
 
-// The sibling link is not wired yet: nothing is sent.
-void TFormUDPInterface::SendUDPMessage(const QString &, const QString &) {}
-void TFormUDPInterface::SendUDPAllMessage(const QString &, const QString &) {}
-void TFormUDPInterface::announceAlive() {}
-
-// No call is heard on WSJT until the heard list exists.
-bool TFormUDPInterface::FT8CallSpotted(const QString &) const
+// Turns every heard mark of a grid's DB column back into "not heard".
+void clearHeardColumn(StringGrid *grid, int column)
 {
+    if (!grid)
+        return;
+    for (int r = 1; r < grid->rowCount(); ++r)
+        if (grid->cell(column, r) == kHeardMark)
+            grid->setCell(column, r, kNotHeardMark);
+    grid->viewport()->update();
+}
+
+void markHeardRows(StringGrid *grid, int callColumn, int dbColumn, const QString &call)
+{
+    if (!grid)
+        return;
+    for (int r = 1; r < grid->rowCount(); ++r)
+        if (grid->cell(callColumn, r) == call)
+            grid->setCell(dbColumn, r, kHeardMark);
+    grid->viewport()->update();
+}
+
+void makeUpperCaseOnly(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &typed) {
+        const QString upper = typed.toUpper();
+        if (upper != typed) {
+            const int pos = edit->cursorPosition();
+            edit->setText(upper);
+            edit->setCursorPosition(pos);
+        }
+    });
+}
+
+} // namespace
+
+QString PorttoKYTstring(const QString &port)
+{
+    if (port == PortCluster)
+        return QStringLiteral("KYTCluster");
+    if (port == portLog)
+        return QStringLiteral("KYTLog");
+    if (port == PortContest)
+        return QStringLiteral("KYTContest");
+    if (port == portLink)
+        return QStringLiteral("KYTLink");
+    if (port == portNuv)
+        return QStringLiteral("KYTNuv");
+    if (port == portradio)
+        return QStringLiteral("KYTRadio");
+    if (port == PortEditor)
+        return QStringLiteral("KYTEditor");
+    return QStringLiteral("Unknown UDP address");
+}
+
+QString SetStrSatus(QAbstractSocket::SocketState state)
+{
+    switch (state) {
+    case QAbstractSocket::HostLookupState: return QStringLiteral("Resolving ");
+    case QAbstractSocket::ConnectingState: return QStringLiteral("Connecting ");
+    case QAbstractSocket::ConnectedState:
+    case QAbstractSocket::BoundState:
+    case QAbstractSocket::ListeningState: return QStringLiteral("Connected ");
+    case QAbstractSocket::ClosingState: return QStringLiteral("Disconnecting ");
+    case QAbstractSocket::UnconnectedState: return QStringLiteral("Disconnected ");
+    }
+    return QStringLiteral("StatusText ");
+}
+
+TFormUDPInterface::TFormUDPInterface(QWidget *parent)
+    : QWidget(parent, Qt::Window), IdUDPServer1(new QUdpSocket(this)), IdUDPClient1(new QUdpSocket(this))
+{
+    setupUi(this);
+    IdUDPServer1->setObjectName(QStringLiteral("IdUDPServer1"));
+    IdUDPClient1->setObjectName(QStringLiteral("IdUDPClient1"));
+    Splitter1->setSizes({93, 500});
+    buildMenus();
+    makeUpperCaseOnly(Editwsjtcall);
+    connectHandlers();
+    FormCreate();
+}
+
+TFormUDPInterface::~TFormUDPInterface()
+{
+    // From here on received datagrams are ignored and the memo is no longer written.
+    Flag_destroying = true;
+    IdUDPServer1->disconnect(this);
+    IdUDPServer1->close();
+}
+
+void TFormUDPInterface::buildMenus()
+{
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    Test1 = MainMenu1->addMenu(QStringLiteral("Test"));
+    Test1->setObjectName(QStringLiteral("Test1"));
+    SendUDPIamactivemessages1 = Test1->addAction(QStringLiteral("Send UDP I am active"));
+    SendUDPIamactivemessages1->setObjectName(QStringLiteral("SendUDPIamactivemessages1"));
+    Test1->addSeparator();
+    SetUDPpoerdfaultfavlues1 = Test1->addAction(QStringLiteral("Reset UDP ports to defaults"));
+    SetUDPpoerdfaultfavlues1->setObjectName(QStringLiteral("SetUDPpoerdfaultfavlues1"));
+    Close1 = MainMenu1->addAction(QStringLiteral("Close"));
+    Close1->setObjectName(QStringLiteral("Close1"));
+    Help1 = MainMenu1->addMenu(QStringLiteral("Help"));
+    Help1->setObjectName(QStringLiteral("Help1"));
+    Help1->setEnabled(false);
+    layout()->setMenuBar(MainMenu1);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Clear1 = PopupMenu1->addAction(QStringLiteral("Clear"));
+    Clear1->setObjectName(QStringLiteral("Clear1"));
+    Scrolltotop1 = PopupMenu1->addAction(QStringLiteral("Scroll to top"));
+    Scrolltotop1->setObjectName(QStringLiteral("Scrolltotop1"));
+    Scrooltobottom1 = PopupMenu1->addAction(QStringLiteral("Scroll to bottom"));
+    Scrooltobottom1->setObjectName(QStringLiteral("Scrooltobottom1"));
+    PopupMenu1->addSeparator();
+    Savetofile1 = PopupMenu1->addAction(QStringLiteral("Save to file"));
+    Savetofile1->setObjectName(QStringLiteral("Savetofile1"));
+    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Memo1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PopupMenu1->popup(Memo1->viewport()->mapToGlobal(pos)); });
+
+    PopupMenuwsjst = new QMenu(this);
+    PopupMenuwsjst->setObjectName(QStringLiteral("PopupMenuwsjst"));
+    Clear2 = PopupMenuwsjst->addAction(QStringLiteral("Clear"));
+    Clear2->setObjectName(QStringLiteral("Clear2"));
+    Delete1 = PopupMenuwsjst->addAction(QStringLiteral("Delete"));
+    Delete1->setObjectName(QStringLiteral("Delete1"));
+    ListBoxWsjtcalls->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListBoxWsjtcalls, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        PopupMenuwsjstPopup();
+        PopupMenuwsjst->popup(ListBoxWsjtcalls->viewport()->mapToGlobal(pos));
+    });
+}
+
+void TFormUDPInterface::connectHandlers()
+{
+    connect(IdUDPServer1, &QUdpSocket::readyRead, this, &TFormUDPInterface::IdUDPServer1UDPRead);
+    connect(IdUDPServer1, &QAbstractSocket::stateChanged, this, &TFormUDPInterface::IdUDPServer1Status);
+    connect(IdUDPServer1, &QAbstractSocket::errorOccurred, this,
+            [this] { IdUDPServer1UDPException(IdUDPServer1->errorString()); });
+    connect(CheckBox1, &QCheckBox::toggled, this, &TFormUDPInterface::CheckBox1Click);
+    connect(SpeedButton2, &QPushButton::clicked, this, &TFormUDPInterface::SpeedButton2Click);
+    connect(Close1, &QAction::triggered, this, &TFormUDPInterface::SpeedButton2Click);
+    connect(SpeedButton1, &QPushButton::clicked, this, &TFormUDPInterface::SpeedButton1Click);
+    connect(SetUDPpoerdfaultfavlues1, &QAction::triggered, this, &TFormUDPInterface::SetUDPpoerdfaultfavlues1Click);
+    connect(SendUDPIamactivemessages1, &QAction::triggered, this,
+            &TFormUDPInterface::SendUDPIamactivemessages1Click);
+    connect(Clear1, &QAction::triggered, this, &TFormUDPInterface::Clear1Click);
+    connect(Scrolltotop1, &QAction::triggered, this, &TFormUDPInterface::Scrolltotop1Click);
+    connect(Scrooltobottom1, &QAction::triggered, this, &TFormUDPInterface::Scrooltobottom1Click);
+    connect(Savetofile1, &QAction::triggered, this, &TFormUDPInterface::Savetofile1Click);
+    connect(Clear2, &QAction::triggered, this, &TFormUDPInterface::Clear2Click);
+    connect(Delete1, &QAction::triggered, this, &TFormUDPInterface::Delete1Click);
+    connect(PopupMenuwsjst, &QMenu::aboutToShow, this, &TFormUDPInterface::PopupMenuwsjstPopup);
+    ListBoxWsjtcalls->viewport()->installEventFilter(this);
+    Editwsjtcall->installEventFilter(this);
+
+    connect(Edit65, &QLineEdit::textChanged, this, [this] { portEditChanged(Edit65, PortCluster); });
+    connect(Edit51, &QLineEdit::textChanged, this, [this] { portEditChanged(Edit51, PortContest); });
+    connect(Edit69, &QLineEdit::textChanged, this, [this] { portEditChanged(Edit69, PortEditor); });
+    connect(Edit67, &QLineEdit::textChanged, this, [this] { portEditChanged(Edit67, portLink); });
+    connect(Edit64, &QLineEdit::textChanged, this, [this] { portEditChanged(Edit64, portLog); });
+    connect(Edit70nuv, &QLineEdit::textChanged, this, [this] { portEditChanged(Edit70nuv, portNuv); });
+    connect(Edit68, &QLineEdit::textChanged, this, [this] { portEditChanged(Edit68, PortPSK); });
+    connect(Edit66, &QLineEdit::textChanged, this, [this] { portEditChanged(Edit66, portradio); });
+}
+
+void TFormUDPInterface::FormCreate()
+{
+    Memo1->clear();
+    Flag_destroying = false;
+    for (QLineEdit *edit : {Edit65, Edit51, Edit69, Edit67, Edit64, Edit70nuv, Edit68, Edit66})
+        edit->clear();
+
+    FlagFirstTime = true;
+    KYTMyPort = QStringLiteral("KYTNuv");
+    Flag_debugUDP = true;
+
+    resetUDPPorts();
+    m_listenerPort = portNuv.toUShort();
+
+    SetEditboxes();
+    ListBoxWsjtcalls->setCurrentRow(-1);
+    previousband.clear();
+
+    setWindowTitle(KYTMyPort + QStringLiteral(" UDP Test and debugging panel version 0.1.1"));
+
+    // Every datagram goes to this PC's loopback address (see the send steps).
+    if (openListenerAtCreation)
+        platform::runGuarded([this] { SetIdUDPServer(portNuv); });
+}
+
+void TFormUDPInterface::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TFormUDPInterface::FormShow()
+{
+    if (!FlagFirstTime)
+        return;
+    {
+        const QSignalBlocker detached(CheckBox1);
+        CheckBox1->setChecked(Flag_debugUDP);
+    }
+    FlagFirstTime = false;
+    showDebugState();
+    if (!kytmisc::flag_debug) {
+        ListBoxWsjtcalls->clear();
+        Editwsjtcall->clear();
+    }
+}
+
+bool TFormUDPInterface::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QWidget::event(event);
+}
+
+void TFormUDPInterface::FormActivate()
+{
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
+}
+
+bool TFormUDPInterface::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == ListBoxWsjtcalls->viewport()) {
+            ListBoxWsjtcallsDblClick();
+            return true;
+        }
+        if (watched == Editwsjtcall)
+            EditwsjtcallDblClick();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFormUDPInterface::showDebugState()
+{
+    Editdebug->setText(Flag_debugUDP ? QStringLiteral("Debug ON") : QStringLiteral("Debug OFF"));
+    platform::setWidgetColor(Editdebug, Flag_debugUDP ? platform::clLime : platform::clYellow);
+}
+
+void TFormUDPInterface::CheckBox1Click()
+{
+    Flag_debugUDP = CheckBox1->isChecked();
+    showDebugState();
+}
+
+void TFormUDPInterface::SpeedButton2Click()
+{
+    close();
+}
+
+void TFormUDPInterface::SpeedButton1Click()
+{
+    const quint16 port = m_listenerPort;
+    IdUDPServer1->close();
+    resetUDPPorts();
+    SetEditboxes();
+    SetIdUDPServer(QString::number(port));
+}
+
+void TFormUDPInterface::SetUDPpoerdfaultfavlues1Click()
+{
+    resetUDPPorts();
+    SetEditboxes();
+}
+
+void TFormUDPInterface::SendUDPIamactivemessages1Click()
+{
+    announceAlive();
+}
+
+void TFormUDPInterface::Clear1Click()
+{
+    Memo1->clear();
+}
+
+void TFormUDPInterface::Scrolltotop1Click()
+{
+    QTextCursor c = Memo1->textCursor();
+    c.movePosition(QTextCursor::Start);
+    Memo1->setTextCursor(c);
+    Memo1->ensureCursorVisible();
+}
+
+void TFormUDPInterface::Scrooltobottom1Click()
+{
+    QTextCursor c = Memo1->textCursor();
+    c.movePosition(QTextCursor::End);
+    Memo1->setTextCursor(c);
+    Memo1->ensureCursorVisible();
+}
+
+void TFormUDPInterface::Savetofile1Click()
+{
+    platform::SaveDialogRequest request;
+    request.filter = QStringLiteral("All files|*.*|Hosts files|*.ini|Text files|*.txt");
+    request.filterIndex = 1;
+    request.fileName = kytmisc::mycall + QLatin1Char(' ') + kytmisc::Msc_makedatestring(QLatin1Char('-'))
+        + QStringLiteral(" UDP data") + QStringLiteral(".txt");
+    const QString path = platform::chooseSaveFile(request);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo::exists(path)
+        && !kytdialog::AskQuestion(QStringLiteral("Warning"), QStringLiteral("File  will be overwitten"), false,
+                                   kytmisc::clError))
+        return;
+
+    QString text;
+    const QString memo = Memo1->toPlainText();
+    if (!memo.isEmpty())
+        for (const QString &line : memo.split(QLatin1Char('\n')))
+            text += line + QStringLiteral("\r\n");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toLocal8Bit()) < 0 || !file.commit())
+        throw std::runtime_error(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()).toStdString());
+}
+
+void TFormUDPInterface::portEditChanged(QLineEdit *edit, QString &port)
+{
+    port = edit->text();
+    platform::setWidgetColor(edit, edit->text().size() >= 4 ? platform::clWindow : kytmisc::clError);
+}
+
+void TFormUDPInterface::SetEditboxes()
+{
+    Edit65->setText(PortCluster);
+    Edit51->setText(PortContest);
+    Edit69->setText(PortEditor);
+    Edit67->setText(portLink);
+    Edit64->setText(portLog);
+    Edit70nuv->setText(portNuv);
+    Edit68->setText(PortPSK);
+    Edit66->setText(portradio);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sending
+
+void TFormUDPInterface::SendUDPMessage(const QString &portstring, const QString &MessageText)
+{
+    const bool linked = (portstring == PortCluster && LanLinkclusterState > 0)
+        || (portstring == PortContest && LanLinkcontestState > 0) || (portstring == portLink && lanlinkLinkState > 0)
+        || (portstring == portradio && lanlinkRadioState > 0) || (portstring == portNuv && lanlinknuvstate > 0)
+        || (portstring == portLog && lanlinkLogstate > 0);
+    if (!linked) {
+        const QString word = PorttoKYTstring(portstring);
+        FilterdebugMessage(QString(), word + QStringLiteral(" connect state = ") + QString::number(linkStateOf(word))
+                                          + QStringLiteral(" (") + kytmisc::Trim(MessageText) + QLatin1Char(')'));
+        return;
+    }
+    const quint16 port = datagram::portNumber(portstring);
+    const QByteArray bytes = datagram::encodeAscii(datagram::outgoingLine(KYTMyPort, MessageText));
+    if (IdUDPClient1->writeDatagram(bytes, QHostAddress(QHostAddress::LocalHost), port) < 0)
+        throw std::runtime_error(IdUDPClient1->errorString().toStdString());
+    FilterdebugMessage(QString(), kytmisc::STR_system_time + KYTMyPort + QStringLiteral(", active,") + MessageText);
+}
+
+void TFormUDPInterface::SendUDPAllMessage(const QString &portstring, const QString &MessageText)
+{
+    if (portstring.isEmpty()) {
+        FilterdebugMessage(QString(), QStringLiteral(" Port number error ") + MessageText);
+        return;
+    }
+    const quint16 port = datagram::portNumber(portstring);
+    const QByteArray bytes = datagram::encodeAscii(datagram::outgoingLine(KYTMyPort, MessageText));
+    if (IdUDPClient1->writeDatagram(bytes, QHostAddress(QHostAddress::LocalHost), port) < 0)
+        throw std::runtime_error(IdUDPClient1->errorString().toStdString());
+    FilterdebugMessage(QString(), kytmisc::STR_system_time + QStringLiteral(": ") + KYTMyPort + QStringLiteral(", open,")
+                                      + kytmisc::Trim(MessageText));
+}
+
+void TFormUDPInterface::announceAlive()
+{
+    SendUDPAllMessage(PortContest, QStringLiteral("KYTContest,0,HELLO"));
+    SendUDPAllMessage(portLog, QStringLiteral("KYTLog,0,HELLO"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Traffic memo
+
+void TFormUDPInterface::FilterdebugMessage(const QString &, const QString &linestring)
+{
+    if (Flag_debugUDP && !Flag_destroying)
+        Memo1->appendPlainText(linestring);
+}
+
+void TFormUDPInterface::showdebugline(const QString &, const QString &msg)
+{
+    if (!Flag_debugUDP || Flag_destroying)
+        return;
+    const qsizetype lf = msg.indexOf(QLatin1Char('\n'));
+    Memo1->appendPlainText(kytmisc::Msc_maketimestring() + QLatin1Char(' ') + (lf < 0 ? msg : msg.left(lf)));
+    QTextCursor c = Memo1->textCursor();
+    c.movePosition(QTextCursor::End);
+    Memo1->setTextCursor(c);
+    Memo1->ensureCursorVisible();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Listener
+
+void TFormUDPInterface::openListener(quint16 port)
+{
+    IdUDPServer1->close();
+    m_listenerPort = port;
+    // The siblings run on this PC and every datagram of the link goes to 127.0.0.1, so the listener
+    // takes the loopback address only: no other host can reach the link.
+    if (!IdUDPServer1->bind(QHostAddress(QHostAddress::LocalHost), port))
+        throw std::runtime_error(IdUDPServer1->errorString().toStdString());
+    m_listenerPort = IdUDPServer1->localPort(); // the port the system gave for port 0
+}
+
+void TFormUDPInterface::SetIdUDPServer(const QString &STRportnumber)
+{
+    IdUDPServer1->close();
+    openListener(datagram::portNumber(STRportnumber));
+}
+
+bool TFormUDPInterface::listenerOpen() const
+{
+    return IdUDPServer1->state() == QAbstractSocket::BoundState;
+}
+
+void TFormUDPInterface::IdUDPServer1UDPRead()
+{
+    while (IdUDPServer1->hasPendingDatagrams()) {
+        const QNetworkDatagram received = IdUDPServer1->receiveDatagram();
+        if (Flag_destroying)
+            continue;
+        const QString line = datagram::stripLineBreaks(datagram::decodeAscii(received.data()));
+        // An error while one datagram is handled ends that datagram only; the next is handled as
+        // usual.
+        try {
+            if (TformNuvora *f = nuvoraapiclient::formNuvora)
+                f->Processmessage(line);
+        } catch (...) {
+            IdUDPServer1UDPException(platform::errorText(std::current_exception()));
+        }
+    }
+}
+
+void TFormUDPInterface::IdUDPServer1Status(QAbstractSocket::SocketState state)
+{
+    QString text;
+    switch (state) {
+    case QAbstractSocket::BoundState:
+        text = QStringLiteral("Listening on %1 port %2")
+                   .arg(IdUDPServer1->localAddress().toString())
+                   .arg(IdUDPServer1->localPort());
+        break;
+    case QAbstractSocket::UnconnectedState: text = QStringLiteral("Not listening"); break;
+    default: text = QStringLiteral("State %1").arg(int(state)); break;
+    }
+    FilterdebugMessage(QString(), QStringLiteral("UDP Server ") + SetStrSatus(state) + text);
+}
+
+void TFormUDPInterface::IdUDPServer1UDPException(const QString &errorText)
+{
+    FilterdebugMessage(QString(), QStringLiteral("UDP Server ") + errorText);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Calls heard on WSJT
+
+bool TFormUDPInterface::FT8CallSpotted(const QString &DX_Call) const
+{
+    for (int i = 0; i < ListBoxWsjtcalls->count(); ++i)
+        if (ListBoxWsjtcalls->item(i)->text().compare(DX_Call, Qt::CaseInsensitive) == 0)
+            return false;
     return true;
+}
+
+void TFormUDPInterface::ProcessWsjtReceivedcall(const QString &DX_call)
+{
+    if (DX_call == QLatin1String("F0X"))
+        return;
+    if (FT8CallSpotted(DX_call)) {
+        // the list keeps its entries in alphabetical order
+        int row = 0;
+        while (row < ListBoxWsjtcalls->count()
+               && QString::localeAwareCompare(ListBoxWsjtcalls->item(row)->text().toUpper(), DX_call.toUpper()) <= 0)
+            ++row;
+        ListBoxWsjtcalls->insertItem(row, DX_call);
+        ListBoxWsjtcalls->update();
+    }
+    if (TformNuvora *f = nuvoraapiclient::formNuvora) {
+        markHeardRows(f->SGNuv, nuvgrid::kCallsign, nuvgrid::kdb, DX_call);
+        markHeardRows(f->SGPota, nuvgrid::kpotaActivator, nuvgrid::kpotaDB, DX_call);
+    }
+}
+
+void TFormUDPInterface::ProcessWsjtReceivedband(const QString &DX_band)
+{
+    if (DX_band == previousband)
+        return;
+    previousband = DX_band;
+    ListBoxWsjtcalls->clear();
+    if (TformNuvora *f = nuvoraapiclient::formNuvora) {
+        clearHeardColumn(f->SGNuv, nuvgrid::kdb);
+        clearHeardColumn(f->SGPota, nuvgrid::kpotaDB);
+    }
+}
+
+void TFormUDPInterface::UDPDeleteCall(const QString &Call)
+{
+    for (int i = ListBoxWsjtcalls->count() - 1; i >= 0; --i) {
+        if (ListBoxWsjtcalls->item(i)->text() == Call) {
+            delete ListBoxWsjtcalls->takeItem(i);
+            return;
+        }
+    }
+}
+
+void TFormUDPInterface::ListBoxWsjtcallsDblClick()
+{
+    const QList<QListWidgetItem *> selected = ListBoxWsjtcalls->selectedItems();
+    if (!selected.isEmpty())
+        ProcessWsjtReceivedcall(selected.first()->text());
+}
+
+void TFormUDPInterface::EditwsjtcallDblClick()
+{
+    ProcessWsjtReceivedcall(Editwsjtcall->text());
+}
+
+void TFormUDPInterface::PopupMenuwsjstPopup()
+{
+    const QList<QListWidgetItem *> selected = ListBoxWsjtcalls->selectedItems();
+    Delete1->setText(selected.isEmpty() ? QString() : QStringLiteral("Delete ") + selected.first()->text());
+}
+
+void TFormUDPInterface::Clear2Click()
+{
+    ListBoxWsjtcalls->clear();
+}
+
+void TFormUDPInterface::Delete1Click()
+{
+    const QList<QListWidgetItem *> selected = ListBoxWsjtcalls->selectedItems();
+    if (!selected.isEmpty())
+        delete ListBoxWsjtcalls->takeItem(ListBoxWsjtcalls->row(selected.first()));
 }
 
 } // namespace udpinterface

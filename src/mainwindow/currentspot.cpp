@@ -1,15 +1,203 @@
-// The current-spot panel of the main window.
+// The current-spot panel of the main window: its fields, the row copies from the two spot grids,
+// the report defaults and the panel's own commands.
 
 #include "nuvoraapiclient.h"
 
+#include "colors.h"
 #include "kytmisc.h"
+#include "nuvapi.h"
+#include "nuvgrid.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
 
 using namespace kytmisc;
 using namespace nuvoraapiclient;
+using platform::clWindow;
 
-// Row copies arrive with the panel's commands.
-void TformNuvora::ExtractNuvRowToEdits(int) {}
-void TformNuvora::ExtractPOTARowToEdits(int) {}
+namespace {
+
+void makeUpperCaseOnly(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &typed) {
+        const QString upper = typed.toUpper();
+        if (upper != typed) {
+            const int pos = edit->cursorPosition();
+            edit->setText(upper);
+            edit->setCursorPosition(pos);
+        }
+    });
+}
+
+QAction *addNamedAction(QMenu *menu, const QString &caption, const char *name)
+{
+    QAction *a = menu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+}
+
+void attachMenu(QWidget *w, QMenu *menu, QWidget *mapFrom = nullptr)
+{
+    w->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(w, &QWidget::customContextMenuRequested, menu, [menu, w, mapFrom](const QPoint &pos) {
+        menu->popup((mapFrom ? mapFrom : w)->mapToGlobal(pos));
+    });
+}
+
+bool isDataRow(const StringGrid *grid, int row)
+{
+    return row >= 1 && row < grid->rowCount();
+}
+
+} // namespace
+
+void TformNuvora::setGroupColor(QWidget *group, TColor color)
+{
+    QPalette pal = group->palette();
+    pal.setColor(QPalette::Window, platform::toQColor(color));
+    group->setPalette(pal);
+    group->setAutoFillBackground(true);
+    group->setProperty("kytColor", QVariant::fromValue<quint32>(color));
+}
+
+void TformNuvora::setupCurrentSpotPanel()
+{
+    setGroupColor(GroupBox18, platform::clYellow);
+    setGroupColor(GroupBox23, platform::clOlive);
+    for (QLineEdit *edit : {editspotparkid, Editspotcall, EditSpotGrid})
+        makeUpperCaseOnly(edit);
+
+    // Pop-up menu of the Nuvora grid with its "Copy" submenu.
+    PopupMenuNuv = new QMenu(this);
+    PopupMenuNuv->setObjectName(QStringLiteral("PopupMenuNuv"));
+    QMenu *copyNuv = PopupMenuNuv->addMenu(QStringLiteral("Copy"));
+    copyNuv->setObjectName(QStringLiteral("Copy1"));
+    Copyselectedrowentriestocurrentspotentries1 = addNamedAction(
+        copyNuv, QStringLiteral("Copy selected row entries to current spot entries"),
+        "Copyselectedrowentriestocurrentspotentries1");
+    Copyaltclasssitetocurrentspotentries1 =
+        addNamedAction(copyNuv, QStringLiteral("Copy selected row alt sig/site id to current spot entries"),
+                       "Copyaltclasssitetocurrentspotentries1");
+    copyNuv->addSeparator();
+    Copysigandidtocomments1 = addNamedAction(copyNuv, QStringLiteral("Copy selected row sig and id to comments"),
+                                             "Copysigandidtocomments1");
+    Copycommentstolog1 = addNamedAction(
+        copyNuv, QStringLiteral("Copy selected row comments to current spot comments"), "Copycommentstolog1");
+    copyNuv->addSeparator();
+    copysigandsiteittoclipboard1 = addNamedAction(
+        copyNuv, QStringLiteral("copy selected row sig and site it to clipboard"), "copysigandsiteittoclipboard1");
+    attachMenu(SGNuv, PopupMenuNuv, SGNuv->viewport());
+
+    // Pop-up menu of the POTA grid with its "Copy" submenu.
+    PopUpMenuPOTA = new QMenu(this);
+    PopUpMenuPOTA->setObjectName(QStringLiteral("PopUpMenuPOTA"));
+    QMenu *copyPota = PopUpMenuPOTA->addMenu(QStringLiteral("Copy"));
+    copyPota->setObjectName(QStringLiteral("Copy2"));
+    CopyPOTArowtoLoggingpanel1 = addNamedAction(
+        copyPota, QStringLiteral("Copy selected row entries to current spot entries"), "CopyPOTArowtoLoggingpanel1");
+    Copysigandsiginfotocomments1 = addNamedAction(
+        copyPota, QStringLiteral("Copy seleced row sig and siginfo to comments"), "Copysigandsiginfotocomments1");
+    copyPota->addSeparator();
+    Copysigandsiginfotoclipboard1 =
+        addNamedAction(copyPota, QStringLiteral("Copy selected row sig and sig info to clipboard"),
+                       "Copysigandsiginfotoclipboard1");
+    attachMenu(SGPota, PopUpMenuPOTA, SGPota->viewport());
+
+    // The panel's pop-up menu, shared by its fields.
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    AddPtocactivatorscall1 =
+        addNamedAction(PopupMenu1, QStringLiteral("Add /P to activator's call"), "AddPtocactivatorscall1");
+    Switchsiginforandcomments1 =
+        addNamedAction(PopupMenu1, QStringLiteral("Switch sig info and comments"), "Switchsiginforandcomments1");
+    PopupMenu1->addSeparator();
+    PopupMenu1->addSeparator();
+    uneradiotocurrentspotfreq1 =
+        addNamedAction(PopupMenu1, QStringLiteral("Tune radio to current spot freq"), "uneradiotocurrentspotfreq1");
+    for (QWidget *field : {static_cast<QWidget *>(editspotparkid), static_cast<QWidget *>(Editspotcall),
+                           static_cast<QWidget *>(Editspotfrequency), static_cast<QWidget *>(Editlogcomments),
+                           static_cast<QWidget *>(EditSpotGrid)})
+        attachMenu(field, PopupMenu1);
+    for (QComboBox *report : {ComboBoxRX, ComboBoxTX})
+        if (QLineEdit *edit = report->lineEdit())
+            attachMenu(edit, PopupMenu1);
+
+    connect(Copyselectedrowentriestocurrentspotentries1, &QAction::triggered, this,
+            &TformNuvora::Copyselectedrowentriestocurrentspotentries1Click);
+    connect(Copyaltclasssitetocurrentspotentries1, &QAction::triggered, this,
+            &TformNuvora::Copyaltclasssitetocurrentspotentries1Click);
+    connect(Copysigandidtocomments1, &QAction::triggered, this, &TformNuvora::Copysigandidtocomments1Click);
+    connect(Copycommentstolog1, &QAction::triggered, this, &TformNuvora::Copycommentstolog1Click);
+    connect(copysigandsiteittoclipboard1, &QAction::triggered, this,
+            &TformNuvora::copysigandsiteittoclipboard1Click);
+    connect(CopyPOTArowtoLoggingpanel1, &QAction::triggered, this, &TformNuvora::CopyPOTArowtoLoggingpanel1Click);
+    connect(Copysigandsiginfotocomments1, &QAction::triggered, this,
+            &TformNuvora::Copysigandsiginfotocomments1Click);
+    connect(Copysigandsiginfotoclipboard1, &QAction::triggered, this,
+            &TformNuvora::Copysigandsiginfotoclipboard1Click);
+    connect(AddPtocactivatorscall1, &QAction::triggered, this, &TformNuvora::AddPtocactivatorscall1Click);
+    connect(Switchsiginforandcomments1, &QAction::triggered, this, &TformNuvora::Switchsiginforandcomments1Click);
+    connect(uneradiotocurrentspotfreq1, &QAction::triggered, this, &TformNuvora::uneradiotocurrentspotfreq1Click);
+
+    connect(GroupBox23, &platform::ClickGroupBox::clicked, this, &TformNuvora::GroupBox23Click);
+    connect(Editspotcall, &QLineEdit::textChanged, this, &TformNuvora::EditspotcallChange);
+    // Only the operator's changes recolour the Sig combo; commands that write it leave the colour.
+    if (QLineEdit *sigEdit = ComboBoxClass->lineEdit())
+        connect(sigEdit, &QLineEdit::textEdited, this, &TformNuvora::ComboBoxClassChange);
+    connect(ComboBoxClass, &QComboBox::activated, this, &TformNuvora::ComboBoxClassChange);
+    connect(ComboBoxSiginLog, &QComboBox::activated, this, &TformNuvora::ComboBoxSiginLogChange);
+    connect(ComboBoxnewMode, &QComboBox::activated, this, &TformNuvora::ComboBoxnewModeClick);
+}
+
+void TformNuvora::ExtractNuvRowToEdits(int Row)
+{
+    const StringGrid *g = SGNuv;
+    if (isDataRow(g, Row)) {
+        SpeedButtonclearClick();
+        ComboBoxClass->setEditText(g->cell(nuvgrid::kClass, Row));
+        editspotparkid->setText(g->cell(nuvgrid::kID, Row));
+        Editspotcall->setText(g->cell(nuvgrid::kCallsign, Row));
+        Editspotfrequency->setText(g->cell(nuvgrid::kFrequency, Row));
+        ComboBoxnewMode->setEditText(g->cell(nuvgrid::kMode, Row));
+        nuvapi::currentActivationID = g->cell(nuvgrid::kactID, Row);
+        setreports();
+        ComboBoxClassChange();
+    }
+    // Some spots arrive with a doubled decimal point.
+    Editspotfrequency->setText(Editspotfrequency->text().replace(QStringLiteral(".."), QStringLiteral(".")));
+    setreports();
+    setGroupColor(GroupBox18, clWindow);
+}
+
+void TformNuvora::ExtractPOTARowToEdits(int Row)
+{
+    const StringGrid *g = SGPota;
+    if (!isDataRow(g, Row))
+        return;
+    SpeedButtonclearClick();
+    EditSpotGrid->setText(g->cell(nuvgrid::kpotagrid6, Row));
+    editspotparkid->setText(g->cell(nuvgrid::kpotaID, Row));
+    Editspotcall->setText(g->cell(nuvgrid::kpotaActivator, Row));
+    Editspotfrequency->setText(g->cell(nuvgrid::kpotaFrequency, Row));
+    ComboBoxnewMode->setEditText(g->cell(nuvgrid::kpotaMode, Row));
+    ComboBoxClass->setEditText(QStringLiteral("POTA"));
+    setreports();
+    ComboBoxClassChange();
+    setGroupColor(GroupBox18, clWindow);
+}
+
+void TformNuvora::setreports()
+{
+    const QString mode = ComboBoxnewMode->currentText();
+    QString report = QStringLiteral("599");
+    if (mode == QLatin1String("SSB") || mode == QLatin1String("FM") || mode == QLatin1String("AM"))
+        report = QStringLiteral("59");
+    else if (mode == QLatin1String("FT8") || mode == QLatin1String("FT4") || mode == QLatin1String("JT65"))
+        report.clear();
+    ComboBoxRX->setEditText(report);
+    ComboBoxTX->setEditText(report);
+}
 
 void TformNuvora::SpeedButtonclearClick()
 {
@@ -21,14 +209,46 @@ void TformNuvora::SpeedButtonclearClick()
     EditSpotName->clear();
 }
 
+void TformNuvora::GroupBox23Click()
+{
+    SpeedButtonclearClick();
+}
+
+void TformNuvora::ComboBoxClassChange()
+{
+    platform::setWidgetColor(ComboBoxClass,
+                             ComboBoxClass->currentText() == ComboBoxSiginLog->currentText() ? clWindow : cldifference);
+}
+
 void TformNuvora::ComboBoxClassClick()
 {
     favouritesig = ComboBoxClass->currentIndex();
 }
 
+void TformNuvora::ComboBoxnewModeClick()
+{
+    setreports();
+}
+
+void TformNuvora::ComboBoxSiginLogChange()
+{
+    SiginLog = ComboBoxSiginLog->currentIndex();
+    ComboBoxClassChange();
+}
+
 void TformNuvora::ComboBoxSiginLogClick()
 {
     SiginLog = ComboBoxSiginLog->currentIndex();
+}
+
+void TformNuvora::EditspotcallChange()
+{
+    setGroupColor(GroupBox18, clWindow);
+    const std::pair<QLineEdit *, const char *> boxes[] = {{EditSig, "Sig"}, {EditBand, "Band"}, {EditMode, "Mode"}};
+    for (const auto &[box, text] : boxes) {
+        platform::setWidgetColor(box, clWindow);
+        box->setText(QString::fromLatin1(text));
+    }
 }
 
 void TformNuvora::CheckBoxcopytocurrentspotClick()
@@ -40,3 +260,98 @@ void TformNuvora::CheckBoxautosearchlogClick()
 {
     flag_autosearch = CheckBoxautosearchlog->isChecked();
 }
+
+void TformNuvora::AddPtocactivatorscall1Click()
+{
+    if (!Editspotcall->text().contains(QLatin1String("/P")))
+        Editspotcall->setText(Editspotcall->text() + QStringLiteral("/P"));
+}
+
+void TformNuvora::Switchsiginforandcomments1Click()
+{
+    const QString kept = Editlogcomments->text();
+    Editlogcomments->setText(ComboBoxClass->currentText() + QLatin1Char(' ') + editspotparkid->text());
+    const qsizetype blank = kept.indexOf(QLatin1Char(' '));
+    if (blank < 0) {
+        ComboBoxClass->setEditText(kept);
+        editspotparkid->clear();
+    } else {
+        ComboBoxClass->setEditText(kept.left(blank));
+        editspotparkid->setText(kept.mid(blank + 1));
+    }
+}
+
+// Copy commands of the two grids' pop-up menus.
+
+void TformNuvora::Copyselectedrowentriestocurrentspotentries1Click()
+{
+    const int row = nuvgrid::SGnuvselectedRow;
+    ExtractNuvRowToEdits(row);
+    SGNuv->viewport()->update(); // the activator highlight follows the panel's call
+    if (flag_autosearch && isDataRow(SGNuv, row))
+        SearchlogforcontactswithNuvClick();
+    if (FlagAutoTune)
+        TuneRadioviaKYTCluster(Editspotfrequency->text(), ComboBoxnewMode->currentText());
+}
+
+void TformNuvora::Copyaltclasssitetocurrentspotentries1Click()
+{
+    const int row = nuvgrid::SGnuvselectedRow;
+    if (!isDataRow(SGNuv, row))
+        return;
+    Editlogcomments->setText(ComboBoxClass->currentText() + QLatin1Char(' ') + editspotparkid->text());
+    ComboBoxClass->setEditText(SGNuv->cell(nuvgrid::kaltClass, row));
+    editspotparkid->setText(SGNuv->cell(nuvgrid::KWWFFid, row));
+}
+
+void TformNuvora::Copysigandidtocomments1Click()
+{
+    const int row = nuvgrid::SGnuvselectedRow;
+    if (isDataRow(SGNuv, row))
+        Editlogcomments->setText(SGNuv->cell(nuvgrid::kClass, row) + QLatin1Char(' ') + SGNuv->cell(nuvgrid::kID, row));
+}
+
+void TformNuvora::Copycommentstolog1Click()
+{
+    const int row = nuvgrid::SGnuvselectedRow;
+    if (isDataRow(SGNuv, row))
+        Editlogcomments->setText(SGNuv->cell(nuvgrid::kComments, row));
+}
+
+void TformNuvora::copysigandsiteittoclipboard1Click()
+{
+    const int row = nuvgrid::SGnuvselectedRow;
+    if (isDataRow(SGNuv, row))
+        QGuiApplication::clipboard()->setText(SGNuv->cell(nuvgrid::kClass, row) + QLatin1Char(' ')
+                                              + SGNuv->cell(nuvgrid::kID, row));
+}
+
+void TformNuvora::CopyPOTArowtoLoggingpanel1Click()
+{
+    const int row = nuvgrid::SGpotaSelectedRow;
+    ExtractPOTARowToEdits(row);
+    SGPota->viewport()->update();
+    if (flag_autosearch && isDataRow(SGPota, row))
+        SearchlogforcontactswithPOTAClick();
+    if (FlagAutoTune)
+        TuneRadioviaKYTCluster(Editspotfrequency->text(), ComboBoxnewMode->currentText());
+}
+
+void TformNuvora::Copysigandsiginfotocomments1Click()
+{
+    const int row = nuvgrid::SGpotaSelectedRow;
+    if (isDataRow(SGPota, row))
+        Editlogcomments->setText(QStringLiteral("POTA ") + SGPota->cell(nuvgrid::kpotaID, row));
+}
+
+void TformNuvora::Copysigandsiginfotoclipboard1Click()
+{
+    const int row = nuvgrid::SGpotaSelectedRow;
+    if (isDataRow(SGPota, row))
+        QGuiApplication::clipboard()->setText(QStringLiteral("POTA ") + SGPota->cell(nuvgrid::kpotaID, row));
+}
+
+// Site log searches of the two grids. Not built yet: the log searches replace these bodies; until
+// then the full copy's automatic search sends nothing.
+void TformNuvora::SearchlogforcontactswithNuvClick() {}
+void TformNuvora::SearchlogforcontactswithPOTAClick() {}

@@ -75,6 +75,8 @@ TformNuvora::TformNuvora(QWidget *parent) : QMainWindow(parent), Timer1(new QTim
     Timer1->setInterval(1000);
     Timer1->stop();
     connectHandlers();
+    setupCurrentSpotPanel();
+    setupLinkLamps();
     FormCreate();
 }
 

@@ -3,9 +3,11 @@
 // panel, the one-second timer with the two refresh countdowns, and the ways out of the program.
 
 #include <QMainWindow>
+#include <QMenu>
 #include <QString>
 #include <QTimer>
 
+#include "colors.h"
 #include "ui_nuvora.h"
 
 class TformNuvora : public QMainWindow, public Ui::TformNuvora {
@@ -41,17 +43,58 @@ public:
     void SpeedButtonrefreshNuvAlertsClick();
 
     // Current-spot panel (currentspot.cpp).
+    QMenu *PopupMenuNuv = nullptr;
+    QAction *Copyselectedrowentriestocurrentspotentries1 = nullptr;
+    QAction *Copyaltclasssitetocurrentspotentries1 = nullptr;
+    QAction *Copysigandidtocomments1 = nullptr;
+    QAction *Copycommentstolog1 = nullptr;
+    QAction *copysigandsiteittoclipboard1 = nullptr;
+    QMenu *PopUpMenuPOTA = nullptr;
+    QAction *CopyPOTArowtoLoggingpanel1 = nullptr;
+    QAction *Copysigandsiginfotocomments1 = nullptr;
+    QAction *Copysigandsiginfotoclipboard1 = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *AddPtocactivatorscall1 = nullptr;
+    QAction *Switchsiginforandcomments1 = nullptr;
+    QAction *uneradiotocurrentspotfreq1 = nullptr;
+    void setupCurrentSpotPanel();
+    // Colours a group's own background; the edits inside keep their colour.
+    static void setGroupColor(QWidget *group, TColor color);
     void ExtractNuvRowToEdits(int Row);
     void ExtractPOTARowToEdits(int Row);
+    void setreports();
     void SpeedButtonclearClick();
+    void GroupBox23Click();
+    void ComboBoxClassChange();
     void ComboBoxClassClick();
+    void ComboBoxnewModeClick();
+    void ComboBoxSiginLogChange();
     void ComboBoxSiginLogClick();
+    void EditspotcallChange();
     void CheckBoxcopytocurrentspotClick();
     void CheckBoxautosearchlogClick();
+    void AddPtocactivatorscall1Click();
+    void Switchsiginforandcomments1Click();
+    void Copyselectedrowentriestocurrentspotentries1Click();
+    void Copyaltclasssitetocurrentspotentries1Click();
+    void Copysigandidtocomments1Click();
+    void Copycommentstolog1Click();
+    void copysigandsiteittoclipboard1Click();
+    void CopyPOTArowtoLoggingpanel1Click();
+    void Copysigandsiginfotocomments1Click();
+    void Copysigandsiginfotoclipboard1Click();
+    // Site log searches of the grids, run by the full copy while auto search is on.
+    void SearchlogforcontactswithNuvClick();
+    void SearchlogforcontactswithPOTAClick();
 
     // Sibling link: link-dependent controls, incoming datagrams, tuning requests (src/link/).
+    void setupLinkLamps();
+    void EditKYTNuvChange();
     void synckytlogparameters();
-    void TuneRadioviaKYTCluster(const QString &frequency, const QString &mode);
+    void Processmessage(const QString &Messagerx);
+    void Showlogsearchresult(bool siteWorked, bool bandWorked, bool modeWorked);
+    void TuneRadioviaKYTCluster(const QString &Freq, const QString &mode);
+    void uneradiotocurrentspotfreq1Click();
 
     // Spot lists: fetch and fill (src/spots/).
 

@@ -5,6 +5,7 @@
 #include "internet.h"
 #include "modalanswerer.h"
 #include "startup.h"
+#include "udpinterface.h"
 
 namespace testsupport {
 
@@ -14,6 +15,8 @@ AppFixture::AppFixture(bool withWindows) : m_windows(withWindows)
     platform::setTerminateHandler([this] { ++m_terminations; });
     errorBoxes().clear();
     startup::initializeUnits(m_dir.path());
+    // Tests open the listener on free ports of their own, never on the program's fixed port.
+    udpinterface::openListenerAtCreation = false;
     if (m_windows)
         startup::createWindows();
 }

@@ -1,0 +1,91 @@
+// The main window's side of the incoming datagrams: the dispatcher, the answer of a log search,
+// and the link lamps.
+
+#include "nuvoraapiclient.h"
+
+#include "colors.h"
+#include "datagram.h"
+#include "kytcommons.h"
+#include "kytlanlink.h"
+#include "kytmisc.h"
+#include "udpinterface.h"
+
+using namespace kytmisc;
+
+namespace {
+
+// Frequency text (MHz) of a band name; empty for a text outside the band table.
+QString bandToFrequency(const QString &band)
+{
+    static const char *const table[][2] = {
+        {"160", "1.800000"}, {"80", "3.500000"}, {"60", "5.300000"}, {"40", "7.000000"}, {"30", "10.10000"},
+        {"20", "14.00000"},  {"17", "18.10000"}, {"15", "21.00000"}, {"12", "24.00000"}, {"10", "28.00000"},
+        {"8", "40.00000"},   {"6", "50.00000"},  {"4", "70.00000"},  {"2", "144.0000"},  {"70c", "432.0000"},
+    };
+    for (const auto &row : table)
+        if (band == QLatin1String(row[0]))
+            return QString::fromLatin1(row[1]);
+    return QString();
+}
+
+} // namespace
+
+void TformNuvora::setupLinkLamps()
+{
+    for (QLineEdit *lamp : {Editkytcluster, Editkytlog, Editkytlink, Editkytradio, EditKYTContest})
+        platform::setWidgetColor(lamp, platform::clRed);
+    platform::setWidgetColor(EditKYTNuv, platform::clLime);
+    connect(EditKYTNuv, &QLineEdit::textChanged, this, &TformNuvora::EditKYTNuvChange);
+}
+
+void TformNuvora::EditKYTNuvChange()
+{
+    EditKYTNuv->setText(QStringLiteral("P"));
+}
+
+void TformNuvora::Processmessage(const QString &Messagerx)
+{
+    auto *udp = udpinterface::FormUDPInterface;
+    if (udp)
+        udp->showdebugline(QString(), Messagerx);
+
+    const datagram::IncomingLine in = datagram::splitIncoming(Messagerx);
+    if (!datagram::isAddressedTo(in.target, QStringLiteral("KYTNuv")))
+        return;
+
+    if (in.command == QLatin1String("0")) {
+        if (datagram::isHello(in.arguments)) {
+            kytlanlink::synclanlink(in.sender);
+        } else {
+            kytlanlink::showlanlinkstatus(in.sender, datagram::noticeState(in.sender, in.arguments));
+        }
+        synckytlogparameters();
+    } else if (in.command == QLatin1String("Mode and Power")) {
+        // Sets the text only: picking no item keeps the reports as they are.
+        ComboBoxnewMode->setEditText(datagram::beforeComma(in.arguments));
+        mypower = datagram::afterComma(in.arguments);
+    } else if (in.command == QLatin1String("Search_Result")) {
+        const datagram::SearchAnswer a = datagram::parseSearchResult(in.arguments);
+        Showlogsearchresult(a.site, a.band, a.mode);
+    } else if (in.command == QLatin1String("Wsjt")) {
+        if (udp) {
+            udp->ProcessWsjtReceivedband(datagram::beforeComma(in.arguments));
+            udp->ProcessWsjtReceivedcall(datagram::afterComma(in.arguments));
+        }
+    } else if (in.command == QLatin1String("Set Band")) {
+        Editspotfrequency->setText(bandToFrequency(in.arguments));
+    }
+}
+
+void TformNuvora::Showlogsearchresult(bool siteWorked, bool bandWorked, bool modeWorked)
+{
+    const auto show = [](QLineEdit *box, bool worked, const QString &what) {
+        platform::setWidgetColor(box, worked ? clsigworked : clsignotworked);
+        box->setText(what + (worked ? QStringLiteral(" worked") : QStringLiteral(" not worked")));
+    };
+    show(EditSig, siteWorked, QStringLiteral("Sig"));
+    show(EditBand, bandWorked, QStringLiteral("Band"));
+    show(EditMode, modeWorked, QStringLiteral("Mode"));
+    setGroupColor(GroupBox31, siteWorked && bandWorked && modeWorked ? clsigworked : clsignotworked);
+    setGroupColor(GroupBox18, platform::widgetColor(GroupBox31));
+}

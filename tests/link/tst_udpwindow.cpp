@@ -1,0 +1,221 @@
+// The UDP window: tracing switch, port edits and their resets, the memo dump, the announcement
+// and the heard-list commands.
+
+#include "colors.h"
+#include "kytmisc.h"
+#include "linkrig.h"
+#include "modalanswerer.h"
+#include "nuvgrid.h"
+#include "savedialog.h"
+#include "testmain.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace kytcommons;
+using linktest::LinkRig;
+using platform::widgetColor;
+
+class TestUdpWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { platform::setSaveFileChooser({}); }
+
+    void tracingOffWritesNoLineAtAll()
+    {
+        LinkRig rig;
+        auto *udp = rig.udp();
+        udp->CheckBox1->setChecked(true);
+        udp->CheckBox1->setChecked(false);
+        QVERIFY(!udpinterface::Flag_debugUDP);
+        QCOMPARE(udp->Editdebug->text(), QStringLiteral("Debug OFF"));
+        QCOMPARE(widgetColor(udp->Editdebug), platform::clYellow);
+        udp->Memo1->clear();
+        rig.log.send("KYTCluster,KYTNuv,0,ON");
+        QTRY_COMPARE(LanLinkclusterState, 2);
+        udp->SendUDPMessage(portLog, QStringLiteral("dropped"));
+        udp->SendUDPAllMessage(portLog, QStringLiteral("sent"));
+        udp->SendUDPAllMessage(QString(), QStringLiteral("no port"));
+        udp->SetIdUDPServer(QString::number(udp->listenerPort())); // status lines
+        QVERIFY(udp->Memo1->toPlainText().isEmpty());
+
+        udp->CheckBox1->setChecked(true);
+        QCOMPARE(udp->Editdebug->text(), QStringLiteral("Debug ON"));
+        QCOMPARE(widgetColor(udp->Editdebug), platform::clLime);
+    }
+
+    void receivedLineIsTracedWithTimeAndWithoutLineBreaks()
+    {
+        LinkRig rig;
+        rig.app.setUtc(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), Qt::UTC));
+        rig.udp()->Memo1->clear();
+        rig.log.send("KYTLog,Other,\r\n0,ON\r\n");
+        QTRY_VERIFY(!rig.memo().isEmpty());
+        QCOMPARE(rig.memo(), QStringLiteral("07:08:09 KYTLog,Other,0,ON"));
+    }
+
+    void firstShowSetsTheSwitchAndEmptiesTheHeardList()
+    {
+        LinkRig rig;
+        auto *udp = rig.udp();
+        udp->Editwsjtcall->setText(QStringLiteral("VK2AA"));
+        udp->EditwsjtcallDblClick();
+        QCOMPARE(udp->ListBoxWsjtcalls->count(), 1);
+        udpinterface::Flag_debugUDP = false;
+        udp->show();
+        QVERIFY(!udp->CheckBox1->isChecked());
+        QCOMPARE(udp->Editdebug->text(), QStringLiteral("Debug OFF"));
+        QCOMPARE(udp->ListBoxWsjtcalls->count(), 0);
+        QVERIFY(udp->Editwsjtcall->text().isEmpty());
+        QVERIFY(!udpinterface::FlagFirstTime);
+        udp->hide();
+    }
+
+    void portEditsStoreTextAsTypedAndFlagShortOnes()
+    {
+        LinkRig rig;
+        auto *udp = rig.udp();
+        udp->Edit64->clear();
+        QTest::keyClicks(udp->Edit64, QStringLiteral("223"));
+        QCOMPARE(portLog, QStringLiteral("223"));
+        QCOMPARE(widgetColor(udp->Edit64), kytmisc::clError);
+        QTest::keyClicks(udp->Edit64, QStringLiteral("7"));
+        QCOMPARE(portLog, QStringLiteral("2237"));
+        QCOMPARE(widgetColor(udp->Edit64), platform::clWindow);
+    }
+
+    void resetCommandsRestoreTheTable()
+    {
+        LinkRig rig;
+        auto *udp = rig.udp();
+        const quint16 listening = udp->listenerPort();
+        udp->Edit70nuv->setText(QStringLiteral("5"));
+        udp->Edit68->setText(QStringLiteral("x"));
+        udp->SetUDPpoerdfaultfavlues1->trigger();
+        const QStringList expected{"8673", "1946", "8686", "7373", "2237", "1949", "1964", "8888"};
+        const QStringList vars{PortCluster, PortContest, PortEditor, portLink, portLog, portNuv, PortPSK, portradio};
+        const QStringList edits{udp->Edit65->text(), udp->Edit51->text(), udp->Edit69->text(),
+                                udp->Edit67->text(), udp->Edit64->text(), udp->Edit70nuv->text(),
+                                udp->Edit68->text(), udp->Edit66->text()};
+        QCOMPARE(vars, expected);
+        QCOMPARE(edits, expected);
+        QCOMPARE(udp->listenerPort(), listening);
+        QVERIFY(udp->listenerOpen());
+
+        // "Set defaults" reopens the listener on the port it had.
+        portLog = QStringLiteral("1");
+        udp->SpeedButton1->click();
+        QCOMPARE(portLog, QStringLiteral("2237"));
+        QCOMPARE(udp->listenerPort(), listening);
+        QVERIFY(udp->listenerOpen());
+    }
+
+    void sendIAmActiveAnnouncesToContestAndLog()
+    {
+        LinkRig rig;
+        rig.udp()->SendUDPIamactivemessages1->trigger();
+        QCOMPARE(rig.contest.take(), QStringList{QStringLiteral("KYTNuv,KYTContest,0,HELLO\r\n")});
+        QCOMPARE(rig.log.take(), QStringList{QStringLiteral("KYTNuv,KYTLog,0,HELLO\r\n")});
+    }
+
+    void saveToFileProposesNameAndAsksBeforeOverwriting()
+    {
+        LinkRig rig;
+        rig.app.setUtc(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), Qt::UTC));
+        kytmisc::mycall = QStringLiteral("WW0WWW");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("dump.txt"));
+        platform::SaveDialogRequest seen;
+        platform::setSaveFileChooser([&](const platform::SaveDialogRequest &r) {
+            seen = r;
+            return path;
+        });
+        rig.udp()->Memo1->setPlainText(QStringLiteral("one\ntwo"));
+        rig.udp()->Savetofile1->trigger();
+        QCOMPARE(seen.fileName, QStringLiteral("WW0WWW 2024-05-06 UDP data.txt"));
+        QCOMPARE(seen.filterIndex, 1);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("one\r\ntwo\r\n"));
+        f.close();
+
+        rig.udp()->Memo1->setPlainText(QStringLiteral("three"));
+        {
+            testsupport::ModalAnswerer cancel(testsupport::ModalAnswerer::Cancel);
+            rig.udp()->Savetofile1Click();
+            QCOMPARE(cancel.count(), 1);
+            QCOMPARE(cancel.last().title, QStringLiteral("Warning"));
+            QCOMPARE(cancel.last().text, QStringLiteral("File  will be overwitten"));
+        }
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("one\r\ntwo\r\n"));
+        f.close();
+        {
+            testsupport::ModalAnswerer ok(testsupport::ModalAnswerer::Ok);
+            rig.udp()->Savetofile1Click();
+        }
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("three\r\n"));
+    }
+
+    void heardListCommandsLeaveGridMarks()
+    {
+        LinkRig rig;
+        auto *udp = rig.udp();
+        StringGrid *g = rig.nuv()->SGNuv;
+        g->setColCount(nuvgrid::Kcolmax);
+        g->setRowCount(2);
+        g->setCell(nuvgrid::kCallsign, 1, QStringLiteral("VK2AA"));
+        g->setCell(nuvgrid::kdb, 1, QStringLiteral("-"));
+
+        // The test call joins the list and marks the row; F0X never does.
+        udp->Editwsjtcall->setText(QStringLiteral("F0X"));
+        udp->EditwsjtcallDblClick();
+        QCOMPARE(udp->ListBoxWsjtcalls->count(), 0);
+        udp->Editwsjtcall->setText(QStringLiteral("VK2AA"));
+        udp->EditwsjtcallDblClick();
+        QCOMPARE(g->cell(nuvgrid::kdb, 1), QStringLiteral("W"));
+
+        // Double click with nothing selected changes nothing; the menu's Delete caption is empty.
+        udp->ListBoxWsjtcalls->clearSelection();
+        g->setCell(nuvgrid::kdb, 1, QStringLiteral("-"));
+        udp->ListBoxWsjtcallsDblClick();
+        QCOMPARE(g->cell(nuvgrid::kdb, 1), QStringLiteral("-"));
+        udp->PopupMenuwsjstPopup();
+        QVERIFY(udp->Delete1->text().isEmpty());
+
+        udp->ListBoxWsjtcalls->item(0)->setSelected(true);
+        udp->ListBoxWsjtcallsDblClick();
+        QCOMPARE(g->cell(nuvgrid::kdb, 1), QStringLiteral("W"));
+        udp->PopupMenuwsjstPopup();
+        QCOMPARE(udp->Delete1->text(), QStringLiteral("Delete VK2AA"));
+
+        // Removal by another case removes nothing; Delete and Clear leave the mark.
+        udp->UDPDeleteCall(QStringLiteral("vk2aa"));
+        QCOMPARE(udp->ListBoxWsjtcalls->count(), 1);
+        udp->Delete1->trigger();
+        QCOMPARE(udp->ListBoxWsjtcalls->count(), 0);
+        QCOMPARE(g->cell(nuvgrid::kdb, 1), QStringLiteral("W"));
+        udp->ProcessWsjtReceivedcall(QStringLiteral("AA1AA"));
+        udp->Clear2->trigger();
+        QCOMPARE(udp->ListBoxWsjtcalls->count(), 0);
+        QCOMPARE(g->cell(nuvgrid::kdb, 1), QStringLiteral("W"));
+    }
+
+    void heardListIsKeptInAlphabeticalOrder()
+    {
+        LinkRig rig;
+        auto *udp = rig.udp();
+        for (const char *c : {"VK2AA", "AA1AA", "k1abc", "ZL1XX"})
+            udp->ProcessWsjtReceivedcall(QLatin1String(c));
+        QStringList calls;
+        for (int i = 0; i < udp->ListBoxWsjtcalls->count(); ++i)
+            calls << udp->ListBoxWsjtcalls->item(i)->text();
+        QCOMPARE(calls, (QStringList{"AA1AA", "k1abc", "VK2AA", "ZL1XX"}));
+        udp->UDPDeleteCall(QStringLiteral("VK2AA"));
+        QVERIFY(udp->FT8CallSpotted(QStringLiteral("VK2AA")));
+    }
+};
+
+KYT_TEST_MAIN(TestUdpWindow)
+#include "tst_udpwindow.moc"
