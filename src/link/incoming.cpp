@@ -12,24 +12,6 @@
 
 using namespace kytmisc;
 
-namespace {
-
-// Frequency text (MHz) of a band name; empty for a text outside the band table.
-QString bandToFrequency(const QString &band)
-{
-    static const char *const table[][2] = {
-        {"160", "1.800000"}, {"80", "3.500000"}, {"60", "5.300000"}, {"40", "7.000000"}, {"30", "10.10000"},
-        {"20", "14.00000"},  {"17", "18.10000"}, {"15", "21.00000"}, {"12", "24.00000"}, {"10", "28.00000"},
-        {"8", "40.00000"},   {"6", "50.00000"},  {"4", "70.00000"},  {"2", "144.0000"},  {"70c", "432.0000"},
-    };
-    for (const auto &row : table)
-        if (band == QLatin1String(row[0]))
-            return QString::fromLatin1(row[1]);
-    return QString();
-}
-
-} // namespace
-
 void TformNuvora::setupLinkLamps()
 {
     for (QLineEdit *lamp : {Editkytcluster, Editkytlog, Editkytlink, Editkytradio, EditKYTContest})
@@ -73,7 +55,7 @@ void TformNuvora::Processmessage(const QString &Messagerx)
             udp->ProcessWsjtReceivedcall(datagram::afterComma(in.arguments));
         }
     } else if (in.command == QLatin1String("Set Band")) {
-        Editspotfrequency->setText(bandToFrequency(in.arguments));
+        Editspotfrequency->setText(MISC_BandtoFrequency(in.arguments));
     }
 }
 
