@@ -11,6 +11,7 @@
 #include "spotstandins.h"
 #include "stringgrid.h"
 #include "testmain.h"
+#include "udpinterface.h"
 
 #include <QSignalBlocker>
 #include <QTest>
@@ -186,6 +187,18 @@ private slots:
         QVERIFY(parsed);
         QCOMPARE(table.cell(kdb, 1), QStringLiteral("-"));
         QCOMPARE(table.cell(kdb, 2), QStringLiteral("W"));
+    }
+
+    void copiesTheTopRowIntoThePanelAndMarksHeardCalls()
+    {
+        udpinterface::FormUDPInterface->ListBoxWsjtcalls->addItem(QStringLiteral("VK3DEF"));
+        kytmisc::Flagcopytocurentspot = true;
+        serve({nuvSpot("VK2ABC", "2024-05-01 14:25", {{"actFreq", "7.032"}}), nuvSpot("VK3DEF", "2024-05-01 14:24")});
+        refresh();
+        QCOMPARE(column(formNuvora->SGNuv, kdb), QStringList({"-", "W"}));
+        QCOMPARE(formNuvora->Editspotcall->text(), QStringLiteral("VK2ABC"));
+        QCOMPARE(formNuvora->Editspotfrequency->text(), QStringLiteral("7.032000"));
+        QCOMPARE(nuvapi::currentActivationID, QStringLiteral("VK2ABC-id"));
     }
 
     void emptyOrFullyFilteredListLeavesTheTitleRow()

@@ -12,6 +12,7 @@
 #include "spotstandins.h"
 #include "stringgrid.h"
 #include "testmain.h"
+#include "udpinterface.h"
 
 #include <QFile>
 #include <QLocale>
@@ -218,6 +219,14 @@ private slots:
                                 [](const QString &call) { return call != "K2DEF"; });
         QCOMPARE(table.cell(kpotaDB, 1), QStringLiteral("-"));
         QCOMPARE(table.cell(kpotaDB, 2), QStringLiteral("W"));
+    }
+
+    void marksCallsHeardOnWsjtInTheGrid()
+    {
+        udpinterface::FormUDPInterface->ListBoxWsjtcalls->addItem(QStringLiteral("K2DEF"));
+        serve({potaSpot("K1ABC", "2024-05-01T14:25:00"), potaSpot("K2DEF", "2024-05-01T14:24:00")});
+        refresh();
+        QCOMPARE(column(formNuvora->SGPota, kpotaDB), QStringList({"-", "W"}));
     }
 
     void nothingKeptLeavesTitleAndOneEmptyRow()
