@@ -8,6 +8,7 @@
 #include "nuvapi.h"
 #include "nuvgrid.h"
 #include "nuvini.h"
+#include "pota.h"
 #include "udpinterface.h"
 
 #include <QCloseEvent>
@@ -314,12 +315,13 @@ void TformNuvora::EditnuvTimetorefreshChange() {}
 
 void TformNuvora::fetchNuvoraSpots()
 {
-    // The spot list is fetched here once the spotting-service client exists.
+    nuvapi::NUVAPI_processspots(nuvapi::NUVAPI_GetSpots(ComboBoxActivity->currentText()));
 }
 
 void TformNuvora::fetchPotaSpots()
 {
-    // The POTA list is fetched here once the POTA client exists.
+    pota::TPotaSpots spots; // released also when the load raises
+    spots.LoadPOTASpots();
 }
 
 void TformNuvora::speedbuttonrefreshnuvspotsClick()
@@ -369,9 +371,4 @@ void TformNuvora::PageControl1Change()
 void TformNuvora::TabSheetnuvspotsShow()
 {
     SiginlogAudio1->setEnabled(kytcommons::LanLinkcontestState > 0);
-}
-
-void TformNuvora::SpeedButtonrefreshNuvAlertsClick()
-{
-    // The alerts are fetched here once the spotting-service client exists.
 }

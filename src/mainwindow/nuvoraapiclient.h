@@ -97,6 +97,7 @@ public:
     void uneradiotocurrentspotfreq1Click();
 
     // Spot lists: fetch and fill (src/spots/).
+    void PopulateAlertsList(const QString &JsonText);
 
     // Grid commands.
 

@@ -10,6 +10,7 @@
 #include "nuvapi.h"
 #include "nuvgrid.h"
 #include "nuvoraapiclient.h"
+#include "services.h"
 #include "settings.h"
 #include "udpinterface.h"
 
@@ -20,6 +21,7 @@ void initializeUnits(const QString &applicationDir)
     kytmisc::initialization(applicationDir);
     kytcommons::initialization();
     nuvapi::initialization();
+    services::initialization();
     nuvgrid::initialization();
     kytsounds::initialization();
     kytlanlink::initialization();

@@ -1,7 +1,13 @@
 #pragma once
 // The Nuvora spotting service: spot list, alerts fetch and the spot-list flags.
 
+#include "spotrows.h"
+
+#include <QDateTime>
 #include <QString>
+#include <functional>
+
+class StringTable;
 
 namespace nuvapi {
 
@@ -16,5 +22,27 @@ extern bool FlagSoundSiOTA;
 extern bool FlagSoundSiginlog;
 
 void initialization();
+
+// The service's answer for one activity word ("ALL", "SOTA", ..., "ALERTS"); the text
+// "No internet connection available" without a connection; an empty text when the request fails.
+QString NUVAPI_GetSpots(const QString &ActivityType);
+// One refresh: trace, grid fill, top-row copy and the new-activation reaction.
+void NUVAPI_processspots(const QString &SpotsJson);
+// Parses, filters, ages, sorts and fills SGNuv.
+void NUVAPI_PopulateSpotsListAged(const QString &JsonData);
+
+// The list builder over a plain table: false (table untouched) when the text is not JSON; throws
+// platform::JsonError for JSON that is not an array of spot objects with the keys read.
+bool FillNuvSpotTable(StringTable &table, const QString &JsonData, int modeFilter, const QDateTime &utcNow,
+                      const spotrows::HeardCheck &notHeard);
+
+// What the refresh follow-up sets in motion outside this unit. Empty members call the program's
+// own (the panel's row copy, the tuning request, the sound player); tests put watchers in.
+struct FollowUpActions {
+    std::function<void(int row)> copyRowToPanel;
+    std::function<void(const QString &frequency, const QString &mode)> tuneRadio;
+    std::function<void(const QString &soundFile)> playSound;
+};
+void setFollowUpActions(const FollowUpActions &actions);
 
 } // namespace nuvapi

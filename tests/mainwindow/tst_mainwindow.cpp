@@ -6,6 +6,7 @@
 #include "modalanswerer.h"
 #include "nuvapi.h"
 #include "nuvoraapiclient.h"
+#include "spotstandins.h"
 #include "testmain.h"
 
 #include <QCloseEvent>
@@ -21,12 +22,18 @@ private slots:
     void init()
     {
         m_app = std::make_unique<testsupport::AppFixture>();
+        // the mode filters fetch whatever the flags say: from stand-ins that answer 404
+        m_services = std::make_unique<testsupport::SpotServices>();
         m_app->setUtc(QDateTime(QDate(2024, 3, 9), QTime(14, 30, 40), Qt::UTC));
         // No source is fetched here: these cases are about the scheduler itself.
         flagNuvoraSpots = false;
         Flagpotaspots = false;
     }
-    void cleanup() { m_app.reset(); }
+    void cleanup()
+    {
+        m_services.reset();
+        m_app.reset();
+    }
 
     void createdWindowHasItsFixedListsAndTabs()
     {
@@ -209,6 +216,7 @@ private slots:
 
 private:
     std::unique_ptr<testsupport::AppFixture> m_app;
+    std::unique_ptr<testsupport::SpotServices> m_services;
 };
 
 KYT_TEST_MAIN(TestMainWindow)

@@ -3,7 +3,9 @@
 #include "application.h"
 #include "clock.h"
 #include "internet.h"
+#include "loopbackhttpserver.h"
 #include "modalanswerer.h"
+#include "services.h"
 #include "startup.h"
 #include "udpinterface.h"
 
@@ -17,6 +19,9 @@ AppFixture::AppFixture(bool withWindows) : m_windows(withWindows)
     startup::initializeUnits(m_dir.path());
     // Tests open the listener on free ports of their own, never on the program's fixed port.
     udpinterface::openListenerAtCreation = false;
+    // No test reaches the outside services: unless a test sets up stand-ins, requests are refused.
+    const QString refused = LoopbackHttpServer::refusingUrl();
+    services::setAddresses({refused + QStringLiteral("/api/"), refused, refused, refused, refused, refused});
     if (m_windows)
         startup::createWindows();
 }
@@ -25,6 +30,7 @@ AppFixture::~AppFixture()
 {
     if (m_windows)
         startup::destroyWindows();
+    services::setAddresses(services::defaults());
     platform::setClock({});
     platform::setInternetCheck({});
     platform::setTerminateHandler({});

@@ -1,0 +1,30 @@
+#pragma once
+// Base addresses of the outside web services. They are settings of the deployment, read once at
+// start from the section [Services] of the settings file (which the program never writes) and
+// falling back to built-in defaults.
+
+#include <QString>
+
+namespace services {
+
+struct Addresses {
+    QString nuvoraApi; // the spotting service's API; the activity word is appended directly
+    QString nuvoraWeb;
+    QString potaApi;
+    QString potaApp;
+    QString qrz;
+    QString sota;
+};
+
+Addresses defaults();
+// Reads [Services] of the given ini file; missing keys keep their defaults.
+Addresses readAddresses(const QString &iniFileName);
+
+// The addresses in use.
+const Addresses &addresses();
+// Reads them from the settings file (start-up).
+void initialization();
+// Puts other addresses in use (tests point them at loopback servers).
+void setAddresses(const Addresses &a);
+
+} // namespace services

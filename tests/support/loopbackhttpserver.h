@@ -1,0 +1,66 @@
+#pragma once
+// A small HTTP server on 127.0.0.1 for tests of the web clients. It runs in its own thread (the
+// clients block the test's thread), serves set answers by path and records every request.
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QPair>
+#include <QString>
+#include <QThread>
+#include <atomic>
+
+namespace testsupport {
+
+struct HttpReply {
+    int status = 200;
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers; // sent as they stand
+};
+
+struct HttpRequest {
+    QByteArray method;
+    QByteArray target; // path and query as requested
+    QMap<QByteArray, QByteArray> headers; // names in lower case
+};
+
+class LoopbackHttpServer {
+public:
+    LoopbackHttpServer();
+    ~LoopbackHttpServer();
+
+    // "http://127.0.0.1:port"
+    QString baseUrl() const;
+    // The answer for a request target; targets without one get 404.
+    void setReply(const QByteArray &target, const HttpReply &reply);
+    void setJson(const QByteArray &target, const QByteArray &json, int status = 200);
+
+    QList<HttpRequest> requests() const;
+    QList<QByteArray> targets() const;
+    void clearRequests();
+
+    // An address on 127.0.0.1 where nothing listens (connections are refused).
+    static QString refusingUrl();
+
+private:
+    void serve();
+    HttpReply replyFor(const QByteArray &target) const;
+
+    mutable QMutex m_mutex;
+    QMap<QByteArray, HttpReply> m_replies;
+    QList<HttpRequest> m_requests;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_port{0};
+    QThread *m_thread = nullptr;
+};
+
+} // namespace testsupport
+
+namespace testsupport {
+
+// Bodies for answers with Content-Encoding gzip and deflate.
+QByteArray gzipBody(const QByteArray &plain);
+QByteArray deflateBody(const QByteArray &plain);
+
+} // namespace testsupport
