@@ -1,7 +1,7 @@
 // The current-spot panel: row copies from both grids, report defaults, the Sig colour rule, the
 // panel commands and the grids' copy commands (the full copy tunes the radio over a real socket).
 
-#include "../link/linkrig.h"
+#include "linkrig.h"
 #include "colors.h"
 #include "kytmisc.h"
 #include "nuvapi.h"

@@ -6,6 +6,7 @@
 #include "loopbackhttpserver.h"
 #include "modalanswerer.h"
 #include "services.h"
+#include "shell.h"
 #include "startup.h"
 #include "udpinterface.h"
 
@@ -15,6 +16,11 @@ AppFixture::AppFixture(bool withWindows) : m_windows(withWindows)
 {
     platform::setInternetCheck([] { return true; });
     platform::setTerminateHandler([this] { ++m_terminations; });
+    // No browser or editor starts during a test.
+    platform::setShellRunner([this](const QString &target, const QString &parameters) {
+        m_shellRequests << (parameters.isEmpty() ? target : target + QLatin1Char(' ') + parameters);
+        return platform::kShellOk;
+    });
     errorBoxes().clear();
     startup::initializeUnits(m_dir.path());
     // Tests open the listener on free ports of their own, never on the program's fixed port.
@@ -34,6 +40,7 @@ AppFixture::~AppFixture()
     platform::setClock({});
     platform::setInternetCheck({});
     platform::setTerminateHandler({});
+    platform::setShellRunner({});
 }
 
 QString AppFixture::appDir() const

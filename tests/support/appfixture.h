@@ -3,6 +3,7 @@
 // request, the seven windows. Everything replaced for the test is put back when it ends.
 
 #include <QDateTime>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace testsupport {
@@ -17,11 +18,14 @@ public:
     void setUtc(const QDateTime &utc);
     void setInternet(bool up);
     int terminations() const { return m_terminations; }
+    // What the shell runner was asked to open (nothing is started during a test).
+    const QStringList &shellRequests() const { return m_shellRequests; }
 
 private:
     QTemporaryDir m_dir;
     bool m_windows;
     int m_terminations = 0;
+    QStringList m_shellRequests;
 };
 
 } // namespace testsupport

@@ -75,6 +75,7 @@ private slots:
     {
         // The real runner: a missing file or editor file never reaches the desktop.
         testsupport::AppFixture app(false);
+        platform::setShellRunner({}); // the fixture's recording runner is not wanted here
         testsupport::ModalAnswerer answer;
         QVERIFY(!MSC_RunExternal(app.appDir() + QStringLiteral("/nothing-here.exe"), QString()));
         QVERIFY(!MSC_RunExternal(Notepadeditor, app.appDir() + QStringLiteral("/missing.csv")));

@@ -1,0 +1,152 @@
+// The refresh scheduler against loopback stand-ins of both services and of the sibling programs:
+// what a tick fetches, that a tick never copies a spot, what a failing refresh leaves behind, and
+// what the two ways out send.
+
+#include "appfixture.h"
+#include "kytcommons.h"
+#include "kytmisc.h"
+#include "linkrig.h"
+#include "modalanswerer.h"
+#include "nuvapi.h"
+#include "nuvgrid.h"
+#include "nuvoraapiclient.h"
+#include "spotstandins.h"
+#include "testmain.h"
+
+using namespace kytmisc;
+using namespace nuvoraapiclient;
+using testsupport::ModalAnswerer;
+
+namespace {
+const QDateTime kNow(QDate(2024, 5, 1), QTime(14, 30, 40), Qt::UTC);
+}
+
+class TestRefreshScheduler : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_rig = std::make_unique<linktest::LinkRig>();
+        m_svc = std::make_unique<testsupport::SpotServices>();
+        m_rig->app.setUtc(kNow);
+        m_svc->server.setJson("/api/ALL", testsupport::jsonText({testsupport::nuvSpot("VK2ABC", "2024-05-01 14:25")}));
+        m_svc->server.setJson("/spot/activator", "[]");
+    }
+    void cleanup()
+    {
+        m_svc.reset();
+        m_rig.reset();
+    }
+
+    void firstShowAnnouncesTheProgramToContestThenLog()
+    {
+        formNuvora->show();
+        QCOMPARE(m_rig->contest.take(), QStringList{"KYTNuv,KYTContest,0,HELLO\r\n"});
+        QCOMPARE(m_rig->log.take(), QStringList{"KYTNuv,KYTLog,0,HELLO\r\n"});
+    }
+
+    void delayOfZeroFetchesOnEveryTick()
+    {
+        nuvREfreshDelay = 0;
+        Flagpotaspots = false;
+        formNuvora->show();
+        m_svc->server.clearRequests();
+        for (int i = 0; i < 3; ++i)
+            formNuvora->Timer1Timer();
+        QCOMPARE(m_svc->server.targets(), QList<QByteArray>({"/api/ALL", "/api/ALL", "/api/ALL"}));
+        QCOMPARE(formNuvora->EditnuvTimetorefresh->text(), QStringLiteral("0"));
+    }
+
+    void bothSourcesOffFetchNothingButCountdownsRun()
+    {
+        flagNuvoraSpots = false;
+        Flagpotaspots = false;
+        potaREfreshDelay = 2;
+        formNuvora->show();
+        QCOMPARE(nuvtimetozero, 90);
+        QCOMPARE(potatimetozero, 2);
+        for (int i = 0; i < 4; ++i)
+            formNuvora->Timer1Timer();
+        QVERIFY(m_svc->server.targets().isEmpty());
+        QCOMPARE(formNuvora->EditPotaTimetoRefresh->text(), QStringLiteral("2"));
+    }
+
+    void tickNeverCopiesTheTopSpotButTheButtonDoes()
+    {
+        formNuvora->CheckBoxcopytocurrentspot->setChecked(true);
+        formNuvora->show();
+        nuvtimetozero = 1;
+        formNuvora->Timer1Timer(); // the countdown expires and refetches
+        QCOMPARE(formNuvora->SGNuv->cell(nuvgrid::kCallsign, 1), QStringLiteral("VK2ABC"));
+        QVERIFY(formNuvora->Editspotcall->text().isEmpty());
+        QVERIFY(Flagcopytocurentspot);
+        QTest::mouseClick(formNuvora->speedbuttonrefreshnuvspots, Qt::LeftButton);
+        QCOMPARE(formNuvora->Editspotcall->text(), QStringLiteral("VK2ABC"));
+    }
+
+    void failingRefreshEndsTheTickAndGivesTheAutoCopyOptionBack()
+    {
+        formNuvora->CheckBoxcopytocurrentspot->setChecked(true);
+        formNuvora->show();
+        m_svc->server.setJson("/api/ALL", "{\"not\":\"a list\"}");
+        nuvtimetozero = 1;
+        potatimetozero = 5;
+        formNuvora->EditPotaTimetoRefresh->setText(QStringLiteral("x"));
+        QVERIFY_THROWS_EXCEPTION(std::exception, formNuvora->Timer1Timer());
+        QVERIFY(Flagcopytocurentspot);
+        QCOMPARE(nuvtimetozero, 90);      // reloaded before the refresh ran
+        QCOMPARE(potatimetozero, 5);      // the POTA step did not run in this tick
+        QCOMPARE(formNuvora->EditPotaTimetoRefresh->text(), QStringLiteral("x"));
+        // The next tick works normally.
+        m_svc->server.setJson("/api/ALL", "[]");
+        formNuvora->Timer1Timer();
+        QCOMPARE(formNuvora->EditnuvTimetorefresh->text(), QStringLiteral("89"));
+        QCOMPARE(potatimetozero, 4);
+    }
+
+    void failingRefreshCommandLeavesItsCountdown()
+    {
+        formNuvora->show();
+        m_svc->server.setJson("/api/ALL", "{}");
+        nuvtimetozero = 33;
+        testsupport::errorBoxes().clear();
+        QTest::mouseClick(formNuvora->speedbuttonrefreshnuvspots, Qt::LeftButton);
+        QCOMPARE(nuvtimetozero, 33);
+        QCOMPARE(testsupport::errorBoxes().size(), 1); // reported by the application's error box
+    }
+
+    void failingFirstShowStillStartsTheTimer()
+    {
+        m_svc->server.setJson("/api/ALL", "{}");
+        formNuvora->show();
+        QVERIFY(formNuvora->Timer1->isActive());
+        QCOMPARE(testsupport::errorBoxes().size(), 1);
+        QCOMPARE(m_rig->log.take(), QStringList{"KYTNuv,KYTLog,0,HELLO\r\n"});
+    }
+
+    void exitMenuSendsTheOffNoticesCloseBoxSendsNothing()
+    {
+        formNuvora->show();
+        m_rig->log.take();
+        m_rig->contest.take();
+        {
+            ModalAnswerer answer(ModalAnswerer::Ok);
+            QVERIFY(formNuvora->close());
+            QCOMPARE(m_rig->app.terminations(), 1);
+        }
+        QVERIFY(m_rig->log.take().isEmpty());
+        QVERIFY(m_rig->contest.take().isEmpty());
+        ModalAnswerer answer(ModalAnswerer::Ok);
+        formNuvora->Close1->trigger();
+        QCOMPARE(m_rig->app.terminations(), 2);
+        QCOMPARE(m_rig->log.take(), QStringList{"KYTNuv,KYTLog,0,OFF\r\n"});
+        QCOMPARE(m_rig->contest.take(), QStringList{"KYTNuv,KYTContest,0,OFF\r\n"});
+    }
+
+private:
+    std::unique_ptr<linktest::LinkRig> m_rig;
+    std::unique_ptr<testsupport::SpotServices> m_svc;
+};
+
+KYT_TEST_MAIN(TestRefreshScheduler)
+#include "tst_refreshscheduler.moc"
