@@ -6,6 +6,7 @@
 #include "kytcommons.h"
 #include "kytdialog.h"
 #include "kytmisc.h"
+#include "widgets.h"
 #include "nuvgrid.h"
 #include "nuvoraapiclient.h"
 #include "savedialog.h"
@@ -76,17 +77,6 @@ void markHeardRows(StringGrid *grid, int callColumn, int dbColumn, const QString
     grid->viewport()->update();
 }
 
-void makeUpperCaseOnly(QLineEdit *edit)
-{
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &typed) {
-        const QString upper = typed.toUpper();
-        if (upper != typed) {
-            const int pos = edit->cursorPosition();
-            edit->setText(upper);
-            edit->setCursorPosition(pos);
-        }
-    });
-}
 
 } // namespace
 
@@ -131,7 +121,7 @@ TFormUDPInterface::TFormUDPInterface(QWidget *parent)
     IdUDPClient1->setObjectName(QStringLiteral("IdUDPClient1"));
     Splitter1->setSizes({93, 500});
     buildMenus();
-    makeUpperCaseOnly(Editwsjtcall);
+    platform::makeUpperCaseOnly(Editwsjtcall);
     connectHandlers();
     FormCreate();
 }

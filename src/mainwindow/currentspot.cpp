@@ -5,6 +5,7 @@
 
 #include "colors.h"
 #include "kytmisc.h"
+#include "widgets.h"
 #include "nuvapi.h"
 #include "nuvgrid.h"
 
@@ -18,17 +19,6 @@ using platform::clWindow;
 
 namespace {
 
-void makeUpperCaseOnly(QLineEdit *edit)
-{
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &typed) {
-        const QString upper = typed.toUpper();
-        if (upper != typed) {
-            const int pos = edit->cursorPosition();
-            edit->setText(upper);
-            edit->setCursorPosition(pos);
-        }
-    });
-}
 
 QAction *addNamedAction(QMenu *menu, const QString &caption, const char *name)
 {
@@ -66,7 +56,7 @@ void TformNuvora::setupCurrentSpotPanel()
     setGroupColor(GroupBox18, platform::clYellow);
     setGroupColor(GroupBox23, platform::clOlive);
     for (QLineEdit *edit : {editspotparkid, Editspotcall, EditSpotGrid})
-        makeUpperCaseOnly(edit);
+        platform::makeUpperCaseOnly(edit);
 
     // Pop-up menu of the Nuvora grid with its "Copy" submenu.
     PopupMenuNuv = new QMenu(this);

@@ -78,4 +78,16 @@ void RadioGroup::choose(int index)
     emit clicked();
 }
 
+void makeUpperCaseOnly(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &typed) {
+        const QString upper = typed.toUpper();
+        if (upper != typed) {
+            const int pos = edit->cursorPosition();
+            edit->setText(upper);
+            edit->setCursorPosition(pos);
+        }
+    });
+}
+
 } // namespace platform

@@ -52,4 +52,7 @@ private:
     int m_index = -1;
 };
 
+// An edit that takes upper case only: typed letters become capitals where they stand.
+void makeUpperCaseOnly(QLineEdit *edit);
+
 } // namespace platform
