@@ -56,17 +56,6 @@ int linkStateOf(const QString &word)
     return lsNeverHeard;
 }
 
-// Turns every heard mark of a grid's DB column back into "not heard".
-void clearHeardColumn(StringGrid *grid, int column)
-{
-    if (!grid)
-        return;
-    for (int r = 1; r < grid->rowCount(); ++r)
-        if (grid->cell(column, r) == kHeardMark)
-            grid->setCell(column, r, kNotHeardMark);
-    grid->viewport()->update();
-}
-
 void markHeardRows(StringGrid *grid, int callColumn, int dbColumn, const QString &call)
 {
     if (!grid)
@@ -551,8 +540,8 @@ void TFormUDPInterface::ProcessWsjtReceivedband(const QString &DX_band)
     previousband = DX_band;
     ListBoxWsjtcalls->clear();
     if (TformNuvora *f = nuvoraapiclient::formNuvora) {
-        clearHeardColumn(f->SGNuv, nuvgrid::kdb);
-        clearHeardColumn(f->SGPota, nuvgrid::kpotaDB);
+        nuvgrid::nuvgrid_ClearDBclumn(f->SGNuv, kHeardMark, nuvgrid::kdb);
+        nuvgrid::nuvgrid_ClearDBclumn(f->SGPota, kHeardMark, nuvgrid::kpotaDB);
     }
 }
 

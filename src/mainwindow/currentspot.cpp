@@ -19,7 +19,6 @@ using platform::clWindow;
 
 namespace {
 
-
 QAction *addNamedAction(QMenu *menu, const QString &caption, const char *name)
 {
     QAction *a = menu->addAction(caption);

@@ -247,4 +247,14 @@ CellStyle nuvgrid_SGSPOTALOgDrawCell(const StringTable &grid, int ACol, int ARow
     return style;
 }
 
+void nuvgrid_ClearDBclumn(StringGrid *grid, const QString &Whattoclear, int ktoclear)
+{
+    if (!grid)
+        return;
+    for (int r = 1; r < grid->rowCount(); ++r)
+        if (grid->cell(ktoclear, r) == Whattoclear)
+            grid->table().setCell(ktoclear, r, QStringLiteral("-"));
+    grid->tableChanged();
+}
+
 } // namespace nuvgrid

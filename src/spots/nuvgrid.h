@@ -66,6 +66,9 @@ void nuvgrid_initializeStringgridsports(StringGrid *grid);
 void nuvgrid_InitializePOTAGrid(StringGrid *grid);
 void nuvgrid_InitializePOTALogGrid(StringGrid *grid);
 
+// In column ktoclear of every data row, a cell equal to Whattoclear becomes "-"; one repaint.
+void nuvgrid_ClearDBclumn(StringGrid *grid, const QString &Whattoclear, int ktoclear);
+
 // The painters' decisions for one cell of SGNuv, SGPota and sgPOTAlog, taken from the row's texts,
 // the shared colour and age variables, the grid's selected-row global and (for the spot grids) the
 // current-spot call. Row 0 gets the title look.
