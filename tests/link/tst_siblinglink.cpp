@@ -3,6 +3,7 @@
 
 #include "colors.h"
 #include "kytmisc.h"
+#include "gridtext.h"
 #include "linkrig.h"
 #include "nuvgrid.h"
 #include "testmain.h"
@@ -59,14 +60,6 @@ void fillGrid(StringGrid *grid, int cols, int callCol, int dbCol, const QStringL
         grid->setCell(callCol, r, calls[r - 1]);
         grid->setCell(dbCol, r, QStringLiteral("-"));
     }
-}
-
-QStringList column(const StringGrid *grid, int col)
-{
-    QStringList out;
-    for (int r = 1; r < grid->rowCount(); ++r)
-        out << grid->cell(col, r);
-    return out;
 }
 
 QStringList heard()
@@ -385,13 +378,13 @@ private slots:
 
         rig.deliver("KYTLink,KYTNuv,Wsjt,20,WW0WWW");
         QCOMPARE(heard(), QStringList{"WW0WWW"});
-        QCOMPARE(column(f->SGNuv, nuvgrid::kdb), (QStringList{"W", "-", "-", "W"}));
-        QCOMPARE(column(f->SGPota, nuvgrid::kpotaDB), (QStringList{"-", "W"}));
+        QCOMPARE(testsupport::gridColumn(f->SGNuv, nuvgrid::kdb), (QStringList{"W", "-", "-", "W"}));
+        QCOMPARE(testsupport::gridColumn(f->SGPota, nuvgrid::kpotaDB), (QStringList{"-", "W"}));
 
         // Already listed in another case: not listed again, marks only rows written that way.
         rig.deliver("KYTLink,KYTNuv,Wsjt,20,ww0www");
         QCOMPARE(heard(), QStringList{"WW0WWW"});
-        QCOMPARE(column(f->SGNuv, nuvgrid::kdb), (QStringList{"W", "-", "W", "W"}));
+        QCOMPARE(testsupport::gridColumn(f->SGNuv, nuvgrid::kdb), (QStringList{"W", "-", "W", "W"}));
         QVERIFY(!rig.udp()->FT8CallSpotted(QStringLiteral("Ww0wWw")));
         QVERIFY(rig.udp()->FT8CallSpotted(QStringLiteral("VK2AA")));
 
@@ -404,8 +397,8 @@ private slots:
         rig.deliver("KYTLink,KYTNuv,Wsjt,40,VK2AA");
         QCOMPARE(udpinterface::previousband, QStringLiteral("40"));
         QCOMPARE(heard(), QStringList{"VK2AA"});
-        QCOMPARE(column(f->SGNuv, nuvgrid::kdb), (QStringList{"-", "W", "-", "-"}));
-        QCOMPARE(column(f->SGPota, nuvgrid::kpotaDB), (QStringList{"W", "-"}));
+        QCOMPARE(testsupport::gridColumn(f->SGNuv, nuvgrid::kdb), (QStringList{"-", "W", "-", "-"}));
+        QCOMPARE(testsupport::gridColumn(f->SGPota, nuvgrid::kpotaDB), (QStringList{"W", "-"}));
     }
 
     void malformedDatagramsChangeNothing_data()

@@ -1,6 +1,7 @@
 // The Nuvora spot list against a loopback stand-in of the spotting service.
 
 #include "appfixture.h"
+#include "gridtext.h"
 #include "application.h"
 #include "kytmisc.h"
 #include "kytsounds.h"
@@ -22,19 +23,6 @@ using namespace nuvgrid;
 using nuvoraapiclient::formNuvora;
 
 namespace {
-
-QDateTime utc(const QString &text)
-{
-    return QDateTime::fromString(text, Qt::ISODate).toUTC();
-}
-
-QStringList column(const StringGrid *grid, int col)
-{
-    QStringList out;
-    for (int r = 1; r < grid->rowCount(); ++r)
-        out << grid->cell(col, r);
-    return out;
-}
 
 void chooseFilter(int index)
 {
@@ -63,7 +51,7 @@ class TestNuvoraSpots : public QObject {
         serve({nuvSpot("OLD1", "2024-05-01 14:20"), nuvSpot("OLD2", "2024-05-01 14:19"),
                nuvSpot("OLD3", "2024-05-01 14:18")});
         refresh();
-        QCOMPARE(column(formNuvora->SGNuv, kCallsign), QStringList({"OLD1", "OLD2", "OLD3"}));
+        QCOMPARE(testsupport::gridColumn(formNuvora->SGNuv, kCallsign), QStringList({"OLD1", "OLD2", "OLD3"}));
     }
 
 private slots:
@@ -71,7 +59,7 @@ private slots:
     {
         fx = std::make_unique<AppFixture>();
         svc = std::make_unique<SpotServices>();
-        fx->setUtc(utc("2024-05-01T14:30:40Z"));
+        fx->setUtc(testsupport::utc("2024-05-01T14:30:40Z"));
         kytmisc::flagNuvoraSpots = true;
         if (formNuvora->SGNuv->colCount() < Kcolmax)
             formNuvora->SGNuv->setColCount(Kcolmax);
@@ -117,7 +105,7 @@ private slots:
                nuvSpot("G", t, {{"actMode", "SSB-LSB"}})});
         chooseFilter(filter);
         formNuvora->RadioGroupNuvClick();
-        QCOMPARE(column(formNuvora->SGNuv, kCallsign), kept);
+        QCOMPARE(testsupport::gridColumn(formNuvora->SGNuv, kCallsign), kept);
         if (kept.first() == "A")
             QCOMPARE(formNuvora->SGNuv->cell(kMode, 1), QStringLiteral(" ssb\t")); // written as received
     }
@@ -142,7 +130,7 @@ private slots:
         QFETCH(QString, now);
         QFETCH(QString, actTime);
         QFETCH(QString, age);
-        fx->setUtc(utc(now));
+        fx->setUtc(testsupport::utc(now));
         serve({nuvSpot("VK2ABC", actTime)});
         refresh();
         QCOMPARE(formNuvora->SGNuv->rowCount(), 2);
@@ -157,8 +145,8 @@ private slots:
         serve({nuvSpot("A", "2024-05-01 14:26"), nuvSpot("B", "2024-05-01 14:28"), nuvSpot("C", "2024-05-01 14:26"),
                nuvSpot("X", "not a time"), nuvSpot("D", "2024-05-01 14:30"), nuvSpot("E", "2024-05-01 14:36")});
         refresh();
-        QCOMPARE(column(formNuvora->SGNuv, kCallsign), QStringList({"E", "D", "B", "A", "C"}));
-        QCOMPARE(column(formNuvora->SGNuv, knuvage), QStringList({"00:-05", "00:01", "00:03", "00:05", "00:05"}));
+        QCOMPARE(testsupport::gridColumn(formNuvora->SGNuv, kCallsign), QStringList({"E", "D", "B", "A", "C"}));
+        QCOMPARE(testsupport::gridColumn(formNuvora->SGNuv, knuvage), QStringList({"00:-05", "00:01", "00:03", "00:05", "00:05"}));
     }
 
     void writesEveryColumnFromItsKey()
@@ -172,7 +160,7 @@ private slots:
         QCOMPARE(g->table().row(1), QStringList({"2024/05/01", "14:25", "00:06", "SOTA", "VK2/HU-001", "VK2ABC",
                                                  "7.144999", "SSB", "VK2SPT", "Mt Test", "QRV now", "WWFF",
                                                  "VKFF-0001", "VK2ABC-id", "-"}));
-        QCOMPARE(column(g, kFrequency), QStringList({"7.144999", "", "14.000000", "21.200000"}));
+        QCOMPARE(testsupport::gridColumn(g, kFrequency), QStringList({"7.144999", "", "14.000000", "21.200000"}));
         QCOMPARE(g->cell(kactID, 3), QStringLiteral("4711"));
         QCOMPARE(g->cell(KWWFFid, 3), QString());
         QCOMPARE(g->cell(kaltClass, 4), QStringLiteral("true"));
@@ -182,7 +170,7 @@ private slots:
     {
         StringTable table(Kcolmax, 1);
         const QByteArray json = jsonText({nuvSpot("VK2ABC", "2024-05-01 14:25"), nuvSpot("VK3DEF", "2024-05-01 14:24")});
-        const bool parsed = nuvapi::FillNuvSpotTable(table, QString::fromUtf8(json), 0, utc("2024-05-01T14:30:00Z"),
+        const bool parsed = nuvapi::FillNuvSpotTable(table, QString::fromUtf8(json), 0, testsupport::utc("2024-05-01T14:30:00Z"),
                                                      [](const QString &call) { return call != "VK3DEF"; });
         QVERIFY(parsed);
         QCOMPARE(table.cell(kdb, 1), QStringLiteral("-"));
@@ -195,7 +183,7 @@ private slots:
         kytmisc::Flagcopytocurentspot = true;
         serve({nuvSpot("VK2ABC", "2024-05-01 14:25", {{"actFreq", "7.032"}}), nuvSpot("VK3DEF", "2024-05-01 14:24")});
         refresh();
-        QCOMPARE(column(formNuvora->SGNuv, kdb), QStringList({"-", "W"}));
+        QCOMPARE(testsupport::gridColumn(formNuvora->SGNuv, kdb), QStringList({"-", "W"}));
         QCOMPARE(formNuvora->Editspotcall->text(), QStringLiteral("VK2ABC"));
         QCOMPARE(formNuvora->Editspotfrequency->text(), QStringLiteral("7.032000"));
         QCOMPARE(nuvapi::currentActivationID, QStringLiteral("VK2ABC-id"));
@@ -294,7 +282,7 @@ private slots:
         QCOMPARE(answerer.last().title, QStringLiteral("Internet error"));
         QCOMPARE(answerer.last().text, QStringLiteral("No internet connection available"));
         QVERIFY(svc->server.requests().isEmpty());
-        QCOMPARE(column(formNuvora->SGNuv, kCallsign), QStringList({"OLD1", "OLD2", "OLD3"}));
+        QCOMPARE(testsupport::gridColumn(formNuvora->SGNuv, kCallsign), QStringList({"OLD1", "OLD2", "OLD3"}));
         QCOMPARE(copies, QList<int>({1})); // the unchanged top row is copied again
     }
 
@@ -314,7 +302,7 @@ private slots:
         svc->setNuvoraApi(address);
         refresh();
         QVERIFY(errorBoxes().isEmpty());
-        QCOMPARE(column(formNuvora->SGNuv, kCallsign), QStringList({"OLD1", "OLD2", "OLD3"}));
+        QCOMPARE(testsupport::gridColumn(formNuvora->SGNuv, kCallsign), QStringList({"OLD1", "OLD2", "OLD3"}));
         const QString memo = formNuvora->Memo1->toPlainText();
         QVERIFY(memo.contains("Returned data error\nJSON failed to parse JSON data"));
     }
@@ -352,12 +340,12 @@ private slots:
         QCOMPARE(errorBoxes().size(), raises ? 1 : 0);
         QCOMPARE(copies, raises ? 0 : 1);                                  // no follow-up after an error
         QCOMPARE(nuvoraapiclient::nuvtimetozero, raises ? before : kytmisc::nuvREfreshDelay);
-        QCOMPARE(column(formNuvora->SGNuv, kCallsign), QStringList({"OLD1", "OLD2", "OLD3"}));
+        QCOMPARE(testsupport::gridColumn(formNuvora->SGNuv, kCallsign), QStringList({"OLD1", "OLD2", "OLD3"}));
 
         chooseFilter(0);
         serve({nuvSpot("NEW", "2024-05-01 14:25")});
         refresh();
-        QCOMPARE(column(formNuvora->SGNuv, kCallsign), QStringList({"NEW"}));
+        QCOMPARE(testsupport::gridColumn(formNuvora->SGNuv, kCallsign), QStringList({"NEW"}));
     }
 
     void missingKeyDuringTheFillLeavesEarlierRowsComplete()
@@ -382,7 +370,7 @@ private slots:
     {
         serve({nuvSpot("VK2ABC", "2024-05-01 14:25")}, 500);
         refresh();
-        QCOMPARE(column(formNuvora->SGNuv, kCallsign), QStringList({"VK2ABC"}));
+        QCOMPARE(testsupport::gridColumn(formNuvora->SGNuv, kCallsign), QStringList({"VK2ABC"}));
     }
 
     void compressedAnswersAreDecoded_data()
@@ -398,7 +386,7 @@ private slots:
         const QByteArray body = encoding == "gzip" ? gzipBody(plain) : deflateBody(plain);
         svc->server.setReply("/api/ALL", HttpReply{200, body, {{"Content-Encoding", encoding}}});
         refresh();
-        QCOMPARE(column(formNuvora->SGNuv, kCallsign), QStringList({"VK2ABC"}));
+        QCOMPARE(testsupport::gridColumn(formNuvora->SGNuv, kCallsign), QStringList({"VK2ABC"}));
         const QByteArray offered = svc->server.requests().last().headers.value("accept-encoding");
         for (const char *coding : {"gzip", "deflate", "br", "zstd"})
             QVERIFY2(offered.contains(coding), offered.constData());

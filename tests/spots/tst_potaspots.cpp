@@ -1,6 +1,7 @@
 // The POTA spot list against a loopback stand-in of the POTA API.
 
 #include "appfixture.h"
+#include "gridtext.h"
 #include "application.h"
 #include "http.h"
 #include "kytmisc.h"
@@ -25,19 +26,6 @@ using namespace nuvgrid;
 using nuvoraapiclient::formNuvora;
 
 namespace {
-
-QDateTime utc(const QString &text)
-{
-    return QDateTime::fromString(text, Qt::ISODate).toUTC();
-}
-
-QStringList column(const StringGrid *grid, int col)
-{
-    QStringList out;
-    for (int r = 1; r < grid->rowCount(); ++r)
-        out << grid->cell(col, r);
-    return out;
-}
 
 QByteArray fixture(const QString &name)
 {
@@ -72,7 +60,7 @@ class TestPotaSpots : public QObject {
         serve({potaSpot("OLD1", "2024-05-01T14:20:00"), potaSpot("OLD2", "2024-05-01T14:19:00"),
                potaSpot("OLD3", "2024-05-01T14:18:00")});
         refresh();
-        QCOMPARE(column(formNuvora->SGPota, kpotaActivator), QStringList({"OLD1", "OLD2", "OLD3"}));
+        QCOMPARE(testsupport::gridColumn(formNuvora->SGPota, kpotaActivator), QStringList({"OLD1", "OLD2", "OLD3"}));
     }
 
 private slots:
@@ -80,7 +68,7 @@ private slots:
     {
         fx = std::make_unique<AppFixture>();
         svc = std::make_unique<SpotServices>();
-        fx->setUtc(utc("2024-05-01T14:30:40Z"));
+        fx->setUtc(testsupport::utc("2024-05-01T14:30:40Z"));
         kytmisc::Flagpotaspots = true;
         if (formNuvora->SGPota->colCount() < kpotamaxcol)
             formNuvora->SGPota->setColCount(kpotamaxcol);
@@ -94,7 +82,7 @@ private slots:
 
     void fillsTheGridFromTheServiceList()
     {
-        fx->setUtc(utc("2026-12-12T15:00:00Z"));
+        fx->setUtc(testsupport::utc("2026-12-12T15:00:00Z"));
         svc->server.setJson("/spot/activator", fixture("pota-spot-activator.json"));
         refresh();
         QCOMPARE(svc->server.targets(), QList<QByteArray>({"/spot/activator"}));
@@ -103,7 +91,7 @@ private slots:
         QCOMPARE(g->table().row(1), QStringList({"2026/12/12", "14:59", "00:01", "CA-0405", "KX0TST", "28.400000", "FT8",
                                                  "W1AW", "FM17ab", "Blue Ridge Parkway National Park", "", "31000000",
                                                  "-"}));
-        const QStringList ages = column(g, kpotaage);
+        const QStringList ages = testsupport::gridColumn(g, kpotaage);
         QVERIFY(std::is_sorted(ages.begin(), ages.end()));
         QCOMPARE(ages.last(), QStringLiteral("00:40")); // 14:20:27 is read as 14:20
     }
@@ -123,7 +111,7 @@ private slots:
     {
         QFETCH(int, filter);
         QFETCH(int, kept);
-        fx->setUtc(utc("2026-12-12T15:00:00Z"));
+        fx->setUtc(testsupport::utc("2026-12-12T15:00:00Z"));
         svc->server.setJson("/spot/activator", fixture("pota-spot-activator.json"));
         chooseFilter(filter);
         kytmisc::Flagpotaspots = false; // the filter fetches even with POTA spots switched off
@@ -147,7 +135,7 @@ private slots:
                potaSpot("C", t, {{"mode", "xFT8y"}})});
         chooseFilter(filter);
         refresh();
-        QCOMPARE(column(formNuvora->SGPota, kpotaActivator), kept);
+        QCOMPARE(testsupport::gridColumn(formNuvora->SGPota, kpotaActivator), kept);
     }
 
     void writesTheAge_data()
@@ -166,7 +154,7 @@ private slots:
         QFETCH(QString, now);
         QFETCH(QString, spotTime);
         QFETCH(QString, age);
-        fx->setUtc(utc(now));
+        fx->setUtc(testsupport::utc(now));
         serve({potaSpot("K1ABC", spotTime)});
         refresh();
         QCOMPARE(formNuvora->SGPota->cell(kpotaage, 1), age);
@@ -179,7 +167,7 @@ private slots:
         serve({potaSpot("A", "2024-05-01T14:26:00"), potaSpot("B", "2024-05-01T14:28:00"),
                potaSpot("C", "2024-05-01T14:26:00"), potaSpot("X", "yesterday"), potaSpot("D", "2024-05-01T14:30:00")});
         refresh();
-        QCOMPARE(column(formNuvora->SGPota, kpotaActivator), QStringList({"D", "B", "C", "A"}));
+        QCOMPARE(testsupport::gridColumn(formNuvora->SGPota, kpotaActivator), QStringList({"D", "B", "C", "A"}));
     }
 
     void convertsKilohertzToMegahertz_data()
@@ -215,7 +203,7 @@ private slots:
         StringTable table(kpotamaxcol, 1);
         const auto spots = platform::parseJson(
             jsonText({potaSpot("K1ABC", "2024-05-01T14:25:00"), potaSpot("K2DEF", "2024-05-01T14:24:00")}));
-        pota::FillPotaSpotTable(table, *spots, 0, utc("2024-05-01T14:30:00Z"),
+        pota::FillPotaSpotTable(table, *spots, 0, testsupport::utc("2024-05-01T14:30:00Z"),
                                 [](const QString &call) { return call != "K2DEF"; });
         QCOMPARE(table.cell(kpotaDB, 1), QStringLiteral("-"));
         QCOMPARE(table.cell(kpotaDB, 2), QStringLiteral("W"));
@@ -226,7 +214,7 @@ private slots:
         udpinterface::FormUDPInterface->ListBoxWsjtcalls->addItem(QStringLiteral("K2DEF"));
         serve({potaSpot("K1ABC", "2024-05-01T14:25:00"), potaSpot("K2DEF", "2024-05-01T14:24:00")});
         refresh();
-        QCOMPARE(column(formNuvora->SGPota, kpotaDB), QStringList({"-", "W"}));
+        QCOMPARE(testsupport::gridColumn(formNuvora->SGPota, kpotaDB), QStringList({"-", "W"}));
     }
 
     void nothingKeptLeavesTitleAndOneEmptyRow()
@@ -256,7 +244,7 @@ private slots:
         QCOMPARE(answerer.last().text, QStringLiteral("No internet connection available"));
         QVERIFY(errorBoxes().isEmpty());
         QVERIFY(svc->server.requests().isEmpty());
-        QCOMPARE(column(formNuvora->SGPota, kpotaActivator), QStringList({"OLD1", "OLD2", "OLD3"}));
+        QCOMPARE(testsupport::gridColumn(formNuvora->SGPota, kpotaActivator), QStringList({"OLD1", "OLD2", "OLD3"}));
     }
 
     void badAnswersLeaveTheGrid_data()
@@ -282,10 +270,10 @@ private slots:
         refreshGuarded();
         QCOMPARE(errorBoxes().size(), raises ? 1 : 0);
         QCOMPARE(nuvoraapiclient::potatimetozero, raises ? 3 : kytmisc::potaREfreshDelay);
-        QCOMPARE(column(formNuvora->SGPota, kpotaActivator), QStringList({"OLD1", "OLD2", "OLD3"}));
+        QCOMPARE(testsupport::gridColumn(formNuvora->SGPota, kpotaActivator), QStringList({"OLD1", "OLD2", "OLD3"}));
         serve({potaSpot("NEW", "2024-05-01T14:25:00")});
         refresh();
-        QCOMPARE(column(formNuvora->SGPota, kpotaActivator), QStringList({"NEW"}));
+        QCOMPARE(testsupport::gridColumn(formNuvora->SGPota, kpotaActivator), QStringList({"NEW"}));
     }
 
     void requestWithoutResponseReachesTheErrorBox()
@@ -294,7 +282,7 @@ private slots:
         svc->setPotaApi(LoopbackHttpServer::refusingUrl());
         refreshGuarded();
         QCOMPARE(errorBoxes().size(), 1);
-        QCOMPARE(column(formNuvora->SGPota, kpotaActivator), QStringList({"OLD1", "OLD2", "OLD3"}));
+        QCOMPARE(testsupport::gridColumn(formNuvora->SGPota, kpotaActivator), QStringList({"OLD1", "OLD2", "OLD3"}));
     }
 
     void failingSpotStopsTheFillAtThatRow()

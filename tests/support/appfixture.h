@@ -8,6 +8,12 @@
 
 namespace testsupport {
 
+// A UTC moment from an ISO text such as "2024-05-01T14:30:40Z".
+inline QDateTime utc(const QString &text)
+{
+    return QDateTime::fromString(text, Qt::ISODate).toUTC();
+}
+
 class AppFixture {
 public:
     explicit AppFixture(bool withWindows = true);
