@@ -10,6 +10,7 @@
 #include "nuvini.h"
 #include "pota.h"
 #include "udpinterface.h"
+#include "widgets.h"
 
 #include <QCloseEvent>
 #include <QSignalBlocker>
@@ -83,6 +84,8 @@ TformNuvora::TformNuvora(QWidget *parent) : QMainWindow(parent), Timer1(new QTim
 
 void TformNuvora::connectHandlers()
 {
+    for (QComboBox *combo : {ComboBoxActivity, ComboBoxClass, ComboBoxnewMode, ComboBoxRX, ComboBoxTX})
+        platform::makeTypedTextOnly(combo);
     connect(Timer1, &QTimer::timeout, this, &TformNuvora::Timer1Timer);
     connect(Close1, &QAction::triggered, this, &TformNuvora::Close1Click);
     connect(EditnuvTimetorefresh, &platform::ClickEdit::clicked, this, &TformNuvora::EditnuvTimetorefreshClick);

@@ -112,6 +112,10 @@ private:
     }
     bool open(JsonValue::Kind kind)
     {
+        // Deeper nesting than any service sends is treated as text that is not JSON: freeing or
+        // writing out a document nests once per level, so unbounded depth could exhaust the stack.
+        if (m_stack.size() >= kMaxDepth)
+            return false;
         m_stack.push_back(place(JsonValue(kind)));
         return true;
     }
@@ -121,6 +125,7 @@ private:
         return true;
     }
 
+    static constexpr std::size_t kMaxDepth = 256;
     std::vector<JsonValue *> m_stack;
     bool m_failed = false;
 };

@@ -78,6 +78,15 @@ void RadioGroup::choose(int index)
     emit clicked();
 }
 
+void makeTypedTextOnly(QComboBox *combo)
+{
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr);
+    // The combo picks a matching item when its field's editing finishes; typing must not.
+    if (QLineEdit *field = combo->lineEdit())
+        QObject::disconnect(field, &QLineEdit::editingFinished, combo, nullptr);
+}
+
 void makeUpperCaseOnly(QLineEdit *edit)
 {
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &typed) {

@@ -2,6 +2,7 @@
 // Small controls the windows' layouts need beyond Qt's stock widgets.
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QStringList>
@@ -51,6 +52,10 @@ private:
     QButtonGroup *m_buttons;
     int m_index = -1;
 };
+
+// An editable combo whose typed text stays text: Enter or leaving the field neither adds it to the
+// list nor picks an item that matches it; only a choice from the list picks an item.
+void makeTypedTextOnly(QComboBox *combo);
 
 // An edit that takes upper case only: typed letters become capitals where they stand.
 void makeUpperCaseOnly(QLineEdit *edit);

@@ -84,6 +84,37 @@ private slots:
         QCOMPARE(formNuvora->Editspotcall->text(), QStringLiteral("VK2ABC"));
     }
 
+    void typedTextInTheCombosStaysText()
+    {
+        TformNuvora *f = formNuvora;
+        f->show();
+        m_svc->server.clearRequests();
+        const auto typeAndEnter = [](QComboBox *combo, const char *text) {
+            combo->lineEdit()->selectAll();
+            QTest::keyClicks(combo->lineEdit(), QLatin1String(text));
+            QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+            combo->lineEdit()->editingFinished(); // as when the field loses the focus
+        };
+        // Typing an activity word starts no refresh; choosing one does.
+        typeAndEnter(f->ComboBoxActivity, "VK");
+        QVERIFY(m_svc->server.targets().isEmpty());
+        QCOMPARE(f->ComboBoxActivity->count(), 6);
+        f->ComboBoxActivity->setCurrentIndex(1);
+        QTest::keyClick(f->ComboBoxActivity, Qt::Key_Down);
+        QVERIFY(m_svc->server.targets().contains("/api/SOTA"));
+        // A typed Sig leaves the favourite alone and the list as it was.
+        const int favourite = favouritesig;
+        typeAndEnter(f->ComboBoxClass, "FOO");
+        QCOMPARE(favouritesig, favourite);
+        QCOMPARE(f->ComboBoxClass->count(), 7);
+        // A typed mode does not renew the reports.
+        f->ComboBoxRX->setCurrentText(QStringLiteral("599"));
+        typeAndEnter(f->ComboBoxnewMode, "FM");
+        QCOMPARE(f->ComboBoxnewMode->currentText(), QStringLiteral("FM"));
+        QCOMPARE(f->ComboBoxRX->currentText(), QStringLiteral("599"));
+        QCOMPARE(f->ComboBoxnewMode->count(), 5);
+    }
+
     void failingRefreshEndsTheTickAndGivesTheAutoCopyOptionBack()
     {
         formNuvora->CheckBoxcopytocurrentspot->setChecked(true);

@@ -86,6 +86,13 @@ private slots:
             QVERIFY2(!platform::parseJson(QByteArray(text)), text);
         QVERIFY(platform::parseJson(QByteArray("\xEF\xBB\xBF[]")));
     }
+
+    void absurdlyDeepNestingIsNotJsonAndDoesNotCrash()
+    {
+        const int depth = 200000;
+        QVERIFY(!platform::parseJson(QByteArray(depth, '[') + QByteArray(depth, ']')));
+        QVERIFY(platform::parseJson(QByteArray(100, '[') + QByteArray(100, ']')));
+    }
 };
 
 KYT_TEST_MAIN(TestWebClient)
