@@ -33,7 +33,6 @@ bool FlagSoundSiginlog = false;
 namespace {
 
 QString Peviousactivationid;
-FollowUpActions followUpActions;
 
 const QString kNoInternet = QStringLiteral("No internet connection available");
 
@@ -64,11 +63,6 @@ void initialization()
     Flag_pausepotarefreshtime = false;
     FlagSoundALL = FlagSoundSOTA = FlagSoundWWFF = FlagSoundPOTA = FlagSoundSiOTA = false;
     kytmisc::Flagcopytocurentspot = false;
-}
-
-void setFollowUpActions(const FollowUpActions &actions)
-{
-    followUpActions = actions;
 }
 
 QString NUVAPI_GetSpots(const QString &ActivityType)
@@ -178,10 +172,7 @@ void NUVAPI_processspots(const QString &SpotsJson)
     NUVAPI_PopulateSpotsListAged(SpotsJson);
 
     if (kytmisc::Flagcopytocurentspot) {
-        if (followUpActions.copyRowToPanel)
-            followUpActions.copyRowToPanel(1);
-        else
-            f->ExtractNuvRowToEdits(1);
+        f->ExtractNuvRowToEdits(1);
     }
 
     // A new activation in the panel since the last reaction: tune to it and sound the alert,
@@ -190,19 +181,10 @@ void NUVAPI_processspots(const QString &SpotsJson)
         Peviousactivationid = currentActivationID;
         const QString comments = f->SGNuv->cell(kComments, 1).toUpper();
         if (!comments.contains(QLatin1String("QRT")) && !comments.contains(QLatin1String("QSY"))) {
-            if (kytmisc::FlagAutoTune) {
-                const QString freq = f->Editspotfrequency->text();
-                const QString mode = f->ComboBoxnewMode->currentText();
-                if (followUpActions.tuneRadio)
-                    followUpActions.tuneRadio(freq, mode);
-                else
-                    f->TuneRadioviaKYTCluster(freq, mode);
-            }
-            const QString sound = kytsounds::SoundFiles[kytsounds::sound_newnuv];
-            if (followUpActions.playSound)
-                followUpActions.playSound(sound);
-            else if (kytsounds::FormSound)
-                kytsounds::FormSound->PlaySoundFile(sound);
+            if (kytmisc::FlagAutoTune)
+                f->TuneRadioviaKYTCluster(f->Editspotfrequency->text(), f->ComboBoxnewMode->currentText());
+            if (kytsounds::FormSound)
+                kytsounds::FormSound->PlaySoundFile(kytsounds::SoundFiles[kytsounds::sound_newnuv]);
         }
     }
 }

@@ -5,7 +5,6 @@
 
 #include <QDateTime>
 #include <QString>
-#include <functional>
 
 class StringTable;
 
@@ -36,13 +35,5 @@ void NUVAPI_PopulateSpotsListAged(const QString &JsonData);
 bool FillNuvSpotTable(StringTable &table, const QString &JsonData, int modeFilter, const QDateTime &utcNow,
                       const spotrows::HeardCheck &notHeard);
 
-// What the refresh follow-up sets in motion outside this unit. Empty members call the program's
-// own (the panel's row copy, the tuning request, the sound player); tests put watchers in.
-struct FollowUpActions {
-    std::function<void(int row)> copyRowToPanel;
-    std::function<void(const QString &frequency, const QString &mode)> tuneRadio;
-    std::function<void(const QString &soundFile)> playSound;
-};
-void setFollowUpActions(const FollowUpActions &actions);
 
 } // namespace nuvapi

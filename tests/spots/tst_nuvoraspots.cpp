@@ -12,8 +12,10 @@
 #include "spotstandins.h"
 #include "stringgrid.h"
 #include "testmain.h"
+#include "soundoutput.h"
 #include "udpinterface.h"
 
+#include <QFile>
 #include <QSignalBlocker>
 #include <QTest>
 #include <memory>
@@ -23,6 +25,25 @@ using namespace nuvgrid;
 using nuvoraapiclient::formNuvora;
 
 namespace {
+
+// Records the sounds handed to the sound device.
+class RecordingSound : public platform::SoundOutput {
+public:
+    void play(const QString &path) override { played << path; }
+    QStringList played;
+};
+
+// Tuning requests to the contest program; it is not linked here, so each request is dropped
+// and only its trace line in the UDP window tells of it.
+QStringList tuneRequests()
+{
+    QStringList out;
+    const QStringList lines = udpinterface::FormUDPInterface->Memo1->toPlainText().split(QLatin1Char('\n'));
+    for (const QString &line : lines)
+        if (line.contains(QLatin1String("Set Frequency")))
+            out << line.mid(line.indexOf(QLatin1String("Set Frequency, ")) + 15).chopped(1);
+    return out;
+}
 
 void chooseFilter(int index)
 {
@@ -37,6 +58,7 @@ class TestNuvoraSpots : public QObject {
 
     std::unique_ptr<AppFixture> fx;
     std::unique_ptr<SpotServices> svc;
+    RecordingSound sound;
 
     void serve(const QJsonArray &spots, int status = 200)
     {
@@ -63,9 +85,18 @@ private slots:
         kytmisc::flagNuvoraSpots = true;
         if (formNuvora->SGNuv->colCount() < Kcolmax)
             formNuvora->SGNuv->setColCount(Kcolmax);
+        // Sounds on, with the new-park file present and a recording device.
+        platform::setSoundOutput(&sound);
+        kytsounds::Flag_sound = true;
+        QFile newPark(kytsounds::SoundFiles[kytsounds::sound_newnuv]);
+        QVERIFY(newPark.open(QIODevice::WriteOnly));
+        udpinterface::Flag_debugUDP = true;
     }
     void cleanup()
     {
+        platform::setSoundOutput(nullptr);
+        sound.played.clear();
+        udpinterface::Flag_debugUDP = false;
         svc.reset();
         fx.reset();
     }
@@ -202,45 +233,37 @@ private slots:
         QCOMPARE(formNuvora->SGNuv->rowCount(), 1);
     }
 
-    // The follow-up after a fill, watched through its outside effects.
+    // The follow-up after a fill, watched through its outside effects: the panel, the tuning
+    // requests and the sound device.
     void followUpCopiesTopRowAndReactsToNewActivations()
     {
-        QList<int> copies;
-        QStringList tunes;
-        QStringList sounds;
-        nuvapi::setFollowUpActions({[&](int row) {
-                                        copies << row;
-                                        // what the panel's row copy does with the activation and frequency
-                                        nuvapi::currentActivationID = formNuvora->SGNuv->cell(kactID, row);
-                                        formNuvora->Editspotfrequency->setText(formNuvora->SGNuv->cell(kFrequency, row));
-                                    },
-                                    [&](const QString &f, const QString &m) { tunes << f + " " + m; },
-                                    [&](const QString &s) { sounds << s; }});
-        kytsounds::SoundFiles[kytsounds::sound_newnuv] = QStringLiteral("new park.mp3");
+        const QString newPark = kytsounds::SoundFiles[kytsounds::sound_newnuv];
         kytmisc::FlagAutoTune = true;
         kytmisc::Flagcopytocurentspot = true;
-        formNuvora->ComboBoxnewMode->setCurrentIndex(1); // CW
 
-        serve({nuvSpot("VK2ABC", "2024-05-01 14:25", {{"actFreq", "7.032"}})});
+        serve({nuvSpot("VK2ABC", "2024-05-01 14:25", {{"actFreq", "7.032"}, {"actMode", "CW"}})});
         refresh();
-        QCOMPARE(copies, QList<int>({1}));
-        QCOMPARE(tunes, QStringList({"7.032000 CW"}));
-        QCOMPARE(sounds, QStringList({"new park.mp3"}));
+        QCOMPARE(formNuvora->Editspotcall->text(), QStringLiteral("VK2ABC"));
+        QCOMPARE(nuvapi::currentActivationID, formNuvora->SGNuv->cell(kactID, 1));
+        QCOMPARE(tuneRequests(), QStringList({"7.032000"}));
+        QCOMPARE(sound.played, QStringList({newPark}));
 
+        formNuvora->Editspotcall->clear();
         refresh(); // the same top spot: copied again, no second reaction
-        QCOMPARE(copies, QList<int>({1, 1}));
-        QCOMPARE(tunes.size(), 1);
-        QCOMPARE(sounds.size(), 1);
+        QCOMPARE(formNuvora->Editspotcall->text(), QStringLiteral("VK2ABC"));
+        QCOMPARE(tuneRequests().size(), 1);
+        QCOMPARE(sound.played.size(), 1);
 
         // auto-copy off: an activation copied by hand is reacted to at the next refresh, sound only
         // without auto-tune
         kytmisc::Flagcopytocurentspot = false;
         kytmisc::FlagAutoTune = false;
         nuvapi::currentActivationID = QStringLiteral("by-hand");
+        formNuvora->Editspotcall->clear();
         refresh();
-        QCOMPARE(copies.size(), 2);
-        QCOMPARE(tunes.size(), 1);
-        QCOMPARE(sounds.size(), 2);
+        QVERIFY(formNuvora->Editspotcall->text().isEmpty());
+        QCOMPARE(tuneRequests().size(), 1);
+        QCOMPARE(sound.played.size(), 2);
     }
 
     void followUpIgnoresActivationsThatWentQrtOrQsy_data()
@@ -256,16 +279,14 @@ private slots:
     {
         QFETCH(QString, comments);
         QFETCH(bool, reacts);
-        int reactions = 0;
-        nuvapi::setFollowUpActions({[](int) {}, [&](const QString &, const QString &) { ++reactions; },
-                                    [&](const QString &) { ++reactions; }});
         kytmisc::FlagAutoTune = true;
         serve({nuvSpot("VK2ABC", "2024-05-01 14:25", {{"actComments", comments}})});
         nuvapi::currentActivationID = QStringLiteral("VK2ABC-id");
         refresh();
+        const int reactions = int(tuneRequests().size() + sound.played.size());
         QCOMPARE(reactions, reacts ? 2 : 0);
         refresh(); // remembered either way
-        QCOMPARE(reactions, reacts ? 2 : 0);
+        QCOMPARE(int(tuneRequests().size() + sound.played.size()), reactions);
     }
 
     void noConnectionShowsOneBoxAndKeepsTheGrid()
@@ -273,8 +294,6 @@ private slots:
         fillThree();
         svc->server.clearRequests();
         fx->setInternet(false);
-        QList<int> copies;
-        nuvapi::setFollowUpActions({[&](int row) { copies << row; }, {}, {}});
         kytmisc::Flagcopytocurentspot = true;
         ModalAnswerer answerer(ModalAnswerer::Ok);
         refresh();
@@ -283,7 +302,7 @@ private slots:
         QCOMPARE(answerer.last().text, QStringLiteral("No internet connection available"));
         QVERIFY(svc->server.requests().isEmpty());
         QCOMPARE(testsupport::gridColumn(formNuvora->SGNuv, kCallsign), QStringList({"OLD1", "OLD2", "OLD3"}));
-        QCOMPARE(copies, QList<int>({1})); // the unchanged top row is copied again
+        QCOMPARE(formNuvora->Editspotcall->text(), QStringLiteral("OLD1")); // the unchanged top row is copied again
     }
 
     void failedRequestKeepsTheGrid_data()
@@ -331,14 +350,14 @@ private slots:
         QFETCH(bool, raises);
         fillThree();
         chooseFilter(filter);
-        int copies = 0;
-        nuvapi::setFollowUpActions({[&](int) { ++copies; }, {}, {}});
         kytmisc::Flagcopytocurentspot = true;
+        formNuvora->Editspotcall->clear();
         svc->server.setReply("/api/ALL", HttpReply{status, body, {}});
         const int before = nuvoraapiclient::nuvtimetozero = 5;
         refreshGuarded();
         QCOMPARE(errorBoxes().size(), raises ? 1 : 0);
-        QCOMPARE(copies, raises ? 0 : 1);                                  // no follow-up after an error
+        // no follow-up after an error
+        QCOMPARE(formNuvora->Editspotcall->text(), raises ? QString() : QStringLiteral("OLD1"));
         QCOMPARE(nuvoraapiclient::nuvtimetozero, raises ? before : kytmisc::nuvREfreshDelay);
         QCOMPARE(testsupport::gridColumn(formNuvora->SGNuv, kCallsign), QStringList({"OLD1", "OLD2", "OLD3"}));
 

@@ -1,6 +1,5 @@
 #include "spotstandins.h"
 
-#include "nuvapi.h"
 #include "services.h"
 
 #include <QJsonDocument>
@@ -13,13 +12,11 @@ SpotServices::SpotServices()
     a.nuvoraApi = server.baseUrl() + QStringLiteral("/api/");
     a.potaApi = server.baseUrl();
     services::setAddresses(a);
-    nuvapi::setFollowUpActions({});
 }
 
 SpotServices::~SpotServices()
 {
     services::setAddresses(services::defaults());
-    nuvapi::setFollowUpActions({});
 }
 
 void SpotServices::setNuvoraApi(const QString &address)
