@@ -39,8 +39,9 @@ public:
     void PageControl1Change();
     void TabSheetnuvspotsShow();
 
-    // Alerts list.
+    // Alerts list (alertslist.cpp).
     void SpeedButtonrefreshNuvAlertsClick();
+    void PopulateAlertsList(const QString &JsonText);
 
     // Current-spot panel (currentspot.cpp).
     QMenu *PopupMenuNuv = nullptr;
@@ -95,12 +96,6 @@ public:
     void Showlogsearchresult(bool siteWorked, bool bandWorked, bool modeWorked);
     void TuneRadioviaKYTCluster(const QString &Freq, const QString &mode);
     void uneradiotocurrentspotfreq1Click();
-
-    // Spot lists: fetch and fill (src/spots/).
-    void PopulateAlertsList(const QString &JsonText);
-
-    // Grid commands.
-
 
     // Selects a tab from code, as the settings file does: no tab-change reaction.
     void selectPageQuietly(int index);
