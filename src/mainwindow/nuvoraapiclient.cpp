@@ -185,7 +185,10 @@ void TformNuvora::FormCreate()
 void TformNuvora::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    FormShow();
+    // The first-show sequence runs as soon as the window stands on the screen, so that a box it
+    // raises (a service that cannot be reached) appears over the window, not before it.
+    if (flagfirstime)
+        QTimer::singleShot(0, this, &TformNuvora::FormShow);
 }
 
 void TformNuvora::FormShow()

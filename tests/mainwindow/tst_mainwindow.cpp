@@ -58,7 +58,7 @@ private slots:
     void firstShowSetsCaptionStartsCountdownsAndTimer()
     {
         TformNuvora *f = formNuvora;
-        f->show();
+        testsupport::showMainWindow();
         QCOMPARE(f->windowTitle(), QStringLiteral("MYCALL's KYT Nuv v  0.0.14.21"));
         QVERIFY(!flagfirstime);
         QVERIFY(f->Timer1->isActive());
@@ -83,7 +83,7 @@ private slots:
     void firstShowKeepsTheLoadedAutoCopyOption()
     {
         Flagcopytocurentspot = true;
-        formNuvora->show();
+        testsupport::showMainWindow();
         QVERIFY(Flagcopytocurentspot);
         QVERIFY(formNuvora->CheckBoxcopytocurrentspot->isChecked());
     }
@@ -102,7 +102,7 @@ private slots:
     {
         nuvREfreshDelay = 3;
         potaREfreshDelay = 2;
-        formNuvora->show();
+        testsupport::showMainWindow();
         QStringList nuv, pota;
         for (int i = 0; i < 5; ++i) {
             formNuvora->Timer1Timer();
@@ -116,7 +116,7 @@ private slots:
     void delayOfZeroReloadsOnEveryTick()
     {
         nuvREfreshDelay = 0;
-        formNuvora->show();
+        testsupport::showMainWindow();
         for (int i = 0; i < 3; ++i) {
             formNuvora->Timer1Timer();
             QCOMPARE(formNuvora->EditnuvTimetorefresh->text(), QStringLiteral("0"));
@@ -126,7 +126,7 @@ private slots:
     void pauseFreezesTheNuvoraDisplayButNotThePotaDisplay()
     {
         TformNuvora *f = formNuvora;
-        f->show();
+        testsupport::showMainWindow();
         f->Timer1Timer();
         QTest::mouseClick(f->EditnuvTimetorefresh, Qt::LeftButton);
         QTest::mouseClick(f->EditPotaTimetoRefresh, Qt::LeftButton);
@@ -155,7 +155,7 @@ private slots:
     void modeFilterRestartsOnlyItsOwnCountdown()
     {
         TformNuvora *f = formNuvora;
-        f->show();
+        testsupport::showMainWindow();
         nuvtimetozero = 50;
         potatimetozero = 5;
         f->RadioGroupPOTA->setItemIndex(2);
@@ -168,7 +168,7 @@ private slots:
     void tabChangeSetsTheDebugEdit()
     {
         TformNuvora *f = formNuvora;
-        f->show();
+        testsupport::showMainWindow();
         flag_debug = true;
         f->PageControl1->setCurrentIndex(3);
         QVERIFY(!f->Edit1->isEnabled());
@@ -180,7 +180,7 @@ private slots:
     void closeBoxAsksAndEndsOnlyOnOk()
     {
         TformNuvora *f = formNuvora;
-        f->show();
+        testsupport::showMainWindow();
         {
             ModalAnswerer answer(ModalAnswerer::Cancel);
             QVERIFY(!f->close());
@@ -199,7 +199,7 @@ private slots:
     void exitMenuAsksStopsTheTimerAndEnds()
     {
         TformNuvora *f = formNuvora;
-        f->show();
+        testsupport::showMainWindow();
         {
             ModalAnswerer answer(ModalAnswerer::Cancel);
             f->Close1->trigger();

@@ -40,7 +40,7 @@ private slots:
 
     void firstShowAnnouncesTheProgramToContestThenLog()
     {
-        formNuvora->show();
+        testsupport::showMainWindow();
         QCOMPARE(m_rig->contest.take(), QStringList{"KYTNuv,KYTContest,0,HELLO\r\n"});
         QCOMPARE(m_rig->log.take(), QStringList{"KYTNuv,KYTLog,0,HELLO\r\n"});
     }
@@ -49,7 +49,7 @@ private slots:
     {
         nuvREfreshDelay = 0;
         Flagpotaspots = false;
-        formNuvora->show();
+        testsupport::showMainWindow();
         m_svc->server.clearRequests();
         for (int i = 0; i < 3; ++i)
             formNuvora->Timer1Timer();
@@ -62,7 +62,7 @@ private slots:
         flagNuvoraSpots = false;
         Flagpotaspots = false;
         potaREfreshDelay = 2;
-        formNuvora->show();
+        testsupport::showMainWindow();
         QCOMPARE(nuvtimetozero, 90);
         QCOMPARE(potatimetozero, 2);
         for (int i = 0; i < 4; ++i)
@@ -74,7 +74,7 @@ private slots:
     void tickNeverCopiesTheTopSpotButTheButtonDoes()
     {
         formNuvora->CheckBoxcopytocurrentspot->setChecked(true);
-        formNuvora->show();
+        testsupport::showMainWindow();
         nuvtimetozero = 1;
         formNuvora->Timer1Timer(); // the countdown expires and refetches
         QCOMPARE(formNuvora->SGNuv->cell(nuvgrid::kCallsign, 1), QStringLiteral("VK2ABC"));
@@ -87,7 +87,7 @@ private slots:
     void typedTextInTheCombosStaysText()
     {
         TformNuvora *f = formNuvora;
-        f->show();
+        testsupport::showMainWindow();
         m_svc->server.clearRequests();
         const auto typeAndEnter = [](QComboBox *combo, const char *text) {
             combo->lineEdit()->selectAll();
@@ -118,7 +118,7 @@ private slots:
     void failingRefreshEndsTheTickAndGivesTheAutoCopyOptionBack()
     {
         formNuvora->CheckBoxcopytocurrentspot->setChecked(true);
-        formNuvora->show();
+        testsupport::showMainWindow();
         m_svc->server.setJson("/api/ALL", "{\"not\":\"a list\"}");
         nuvtimetozero = 1;
         potatimetozero = 5;
@@ -137,7 +137,7 @@ private slots:
 
     void failingRefreshCommandLeavesItsCountdown()
     {
-        formNuvora->show();
+        testsupport::showMainWindow();
         m_svc->server.setJson("/api/ALL", "{}");
         nuvtimetozero = 33;
         testsupport::errorBoxes().clear();
@@ -149,7 +149,7 @@ private slots:
     void failingFirstShowStillStartsTheTimer()
     {
         m_svc->server.setJson("/api/ALL", "{}");
-        formNuvora->show();
+        testsupport::showMainWindow();
         QVERIFY(formNuvora->Timer1->isActive());
         QCOMPARE(testsupport::errorBoxes().size(), 1);
         QCOMPARE(m_rig->log.take(), QStringList{"KYTNuv,KYTLog,0,HELLO\r\n"});
@@ -157,7 +157,7 @@ private slots:
 
     void exitMenuSendsTheOffNoticesCloseBoxSendsNothing()
     {
-        formNuvora->show();
+        testsupport::showMainWindow();
         m_rig->log.take();
         m_rig->contest.take();
         {

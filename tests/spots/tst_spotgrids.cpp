@@ -109,7 +109,7 @@ private slots:
         clactivatorcall = 0x654321;
 
         formNuvora->resize(1300, 650);
-        formNuvora->show();
+        testsupport::showMainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(formNuvora));
         formNuvora->selectPageQuietly(0);
 

@@ -30,7 +30,7 @@ private slots:
         kytmisc::flagNuvoraSpots = true;
         kytmisc::Flagpotaspots = true;
 
-        formNuvora->show();
+        testsupport::showMainWindow();
         formNuvora->Timer1->stop(); // the test gives the ticks itself
         QCOMPARE(svc.server.targets(), QList<QByteArray>({"/spot/activator", "/api/ALL"}));
         QCOMPARE(formNuvora->SGNuv->cell(nuvgrid::kCallsign, 1), QStringLiteral("VK2ABC"));

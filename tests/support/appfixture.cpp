@@ -7,7 +7,11 @@
 #include "modalanswerer.h"
 #include "services.h"
 #include "shell.h"
+#include "nuvoraapiclient.h"
 #include "startup.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include "udpinterface.h"
 
 namespace testsupport {
@@ -41,6 +45,14 @@ AppFixture::~AppFixture()
     platform::setInternetCheck({});
     platform::setTerminateHandler({});
     platform::setShellRunner({});
+}
+
+void showMainWindow()
+{
+    nuvoraapiclient::formNuvora->show();
+    QDeadlineTimer deadline(10000);
+    while (nuvoraapiclient::flagfirstime && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 QString AppFixture::appDir() const

@@ -14,6 +14,9 @@ inline QDateTime utc(const QString &text)
     return QDateTime::fromString(text, Qt::ISODate).toUTC();
 }
 
+// Shows the main window and returns once its first-show sequence has run.
+void showMainWindow();
+
 class AppFixture {
 public:
     explicit AppFixture(bool withWindows = true);
