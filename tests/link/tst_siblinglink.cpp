@@ -414,7 +414,8 @@ private slots:
         QTest::newRow("unknown command") << QByteArray("KYTLog,KYTNuv,Reboot,now");
         QTest::newRow("command case") << QByteArray("KYTLog,KYTNuv,set band,20");
         QTest::newRow("another target") << QByteArray("KYTLog,KYTContest,0,ON");
-        QTest::newRow("binary") << QByteArray("\x00\xff\xfe,\x01\x02,\x80\x00,0", 14);
+        static const char binary[] = "\x00\xff\xfe,\x01\x02,\x80\x00,0";
+        QTest::newRow("binary") << QByteArray(binary, sizeof binary - 1);
         QTest::newRow("binary target") << QByteArray("KYTLog,KYTNuv\xff,0,ON");
         QTest::newRow("very long") << QByteArray(60000, 'A');
         QTest::newRow("very long with commas") << QByteArray("KYTLog,KYTNuv,") + QByteArray(60000, ',');
