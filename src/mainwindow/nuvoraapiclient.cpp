@@ -228,9 +228,7 @@ void TformNuvora::FormShow()
     });
     platform::runGuarded([this] { synckytlogparameters(); });
     Timer1->start();
-    platform::setWidgetColor(ComboBoxClass,
-                             ComboBoxClass->currentText() != ComboBoxSiginLog->currentText() ? cldifference
-                                                                                              : clWindow);
+    ComboBoxClassChange(); // the Sig combo's colour rule
 }
 
 bool TformNuvora::event(QEvent *event)
