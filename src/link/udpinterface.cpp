@@ -174,7 +174,10 @@ void TFormUDPInterface::connectHandlers()
     connect(IdUDPServer1, &QUdpSocket::readyRead, this, &TFormUDPInterface::IdUDPServer1UDPRead);
     connect(IdUDPServer1, &QAbstractSocket::stateChanged, this, &TFormUDPInterface::IdUDPServer1Status);
     connect(IdUDPServer1, &QAbstractSocket::errorOccurred, this,
-            [this] { IdUDPServer1UDPException(IdUDPServer1->errorString()); });
+            [this] {
+                if (!m_binding)
+                    IdUDPServer1UDPException(IdUDPServer1->errorString());
+            });
     connect(CheckBox1, &QCheckBox::toggled, this, &TFormUDPInterface::CheckBox1Click);
     connect(SpeedButton2, &QPushButton::clicked, this, &TFormUDPInterface::SpeedButton2Click);
     connect(Close1, &QAction::triggered, this, &TFormUDPInterface::SpeedButton2Click);
@@ -449,7 +452,10 @@ void TFormUDPInterface::openListener(quint16 port)
     m_listenerPort = port;
     // The siblings run on this PC and every datagram of the link goes to 127.0.0.1, so the listener
     // takes the loopback address only: no other host can reach the link.
-    if (!IdUDPServer1->bind(QHostAddress(QHostAddress::LocalHost), port))
+    m_binding = true;
+    const bool bound = IdUDPServer1->bind(QHostAddress(QHostAddress::LocalHost), port);
+    m_binding = false;
+    if (!bound)
         throw std::runtime_error(IdUDPServer1->errorString().toStdString());
     m_listenerPort = IdUDPServer1->localPort(); // the port the system gave for port 0
 }

@@ -111,6 +111,8 @@ private:
     void openListener(quint16 port);
 
     quint16 m_listenerPort = 0;
+
+    bool m_binding = false; // a failed opening is reported by the error box alone
 };
 
 extern TFormUDPInterface *FormUDPInterface;

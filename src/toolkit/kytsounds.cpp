@@ -34,8 +34,12 @@ TFormSound::TFormSound(QWidget *parent)
 {
     setupUi(this);
     FormCreate();
-    // A device that fails while a sound runs is handled like one that fails at the start.
-    platform::setSoundErrorHandler([this](const QString &) { soundCardProblem(); });
+    // A device that fails while a sound runs is handled like one that fails at the start, once:
+    // after a failure sounds are off and a late report of the same failure shows nothing more.
+    platform::setSoundErrorHandler([this](const QString &) {
+        if (Flag_sound)
+            soundCardProblem();
+    });
 }
 
 TFormSound::~TFormSound()

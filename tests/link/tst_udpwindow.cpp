@@ -4,12 +4,14 @@
 #include "colors.h"
 #include "kytmisc.h"
 #include "linkrig.h"
+#include "application.h"
 #include "modalanswerer.h"
 #include "nuvgrid.h"
 #include "savedialog.h"
 #include "testmain.h"
 
 #include <QFile>
+#include <QUdpSocket>
 #include <QTemporaryDir>
 
 using namespace kytcommons;
@@ -42,6 +44,19 @@ private slots:
         udp->CheckBox1->setChecked(true);
         QCOMPARE(udp->Editdebug->text(), QStringLiteral("Debug ON"));
         QCOMPARE(widgetColor(udp->Editdebug), platform::clLime);
+    }
+
+    void portHeldByAnotherProgramGoesToTheErrorBoxOnly()
+    {
+        LinkRig rig;
+        auto *udp = rig.udp();
+        QUdpSocket holder;
+        QVERIFY(holder.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        udp->Memo1->clear();
+        QVERIFY(!platform::runGuarded([&] { udp->SetIdUDPServer(QString::number(holder.localPort())); }));
+        QCOMPARE(testsupport::errorBoxes().size(), 1);
+        QVERIFY(!udp->listenerOpen());
+        QVERIFY(!rig.memo().contains(testsupport::errorBoxes().first()));
     }
 
     void receivedLineIsTracedWithTimeAndWithoutLineBreaks()

@@ -156,6 +156,9 @@ private slots:
         form.PlaySoundFile(first);
         QCOMPARE(out.played.size(), 2);
         QCOMPARE(answer.count(), 1);
+        // A late report of the same failure shows no second box.
+        platform::reportSoundError(QStringLiteral("Audio device lost"));
+        QCOMPARE(answer.count(), 1);
 
         Flag_sound = true; // the operator switches sounds on again
         form.PlaySoundFile(first);
