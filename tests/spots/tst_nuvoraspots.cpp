@@ -83,8 +83,6 @@ private slots:
         svc = std::make_unique<SpotServices>();
         fx->setUtc(testsupport::utc("2024-05-01T14:30:40Z"));
         kytmisc::flagNuvoraSpots = true;
-        if (formNuvora->SGNuv->colCount() < Kcolmax)
-            formNuvora->SGNuv->setColCount(Kcolmax);
         // Sounds on, with the new-park file present and a recording device.
         platform::setSoundOutput(&sound);
         kytsounds::Flag_sound = true;

@@ -70,8 +70,6 @@ private slots:
         svc = std::make_unique<SpotServices>();
         fx->setUtc(testsupport::utc("2024-05-01T14:30:40Z"));
         kytmisc::Flagpotaspots = true;
-        if (formNuvora->SGPota->colCount() < kpotamaxcol)
-            formNuvora->SGPota->setColCount(kpotamaxcol);
     }
     void cleanup()
     {

@@ -23,8 +23,6 @@ private slots:
         AppFixture fx;
         SpotServices svc;
         fx.setUtc(QDateTime::fromString("2024-05-01T14:30:40Z", Qt::ISODate));
-        formNuvora->SGNuv->setColCount(std::max(formNuvora->SGNuv->colCount(), nuvgrid::Kcolmax));
-        formNuvora->SGPota->setColCount(std::max(formNuvora->SGPota->colCount(), nuvgrid::kpotamaxcol));
         svc.server.setJson("/api/ALL", jsonText({nuvSpot("VK2ABC", "2024-05-01 14:25")}));
         svc.server.setJson("/spot/activator", jsonText({potaSpot("K1ABC", "2024-05-01T14:26:00")}));
         kytmisc::flagNuvoraSpots = true;
