@@ -34,6 +34,43 @@ void setErrorBoxHandler(std::function<void(const QString &)> handler);
 // Returns false when fn raised.
 bool runGuarded(const std::function<void()> &fn);
 
+// Connects a signal to a handler whose exceptions are caught in the handler's own frame and go to
+// the default error box: nothing unwinds through Qt's signal and event frames. Every connection to
+// the program's own handlers goes through one of these.
+template <typename Sender, typename Signal, typename Receiver, typename R, typename... Args>
+QMetaObject::Connection connectGuarded(Sender *sender, Signal signal, Receiver *receiver,
+                                       R (Receiver::*handler)(Args...),
+                                       Qt::ConnectionType type = Qt::AutoConnection)
+{
+    return QObject::connect(
+        sender, signal, receiver,
+        [receiver, handler](Args... args) { runGuarded([&] { (receiver->*handler)(args...); }); }, type);
+}
+
+namespace detail {
+template <typename T> struct CallArgs : CallArgs<decltype(&T::operator())> {};
+template <typename C, typename R, typename... Args> struct CallArgs<R (C::*)(Args...) const> {
+    template <typename Fn> static auto wrap(Fn fn)
+    {
+        return [fn = std::move(fn)](Args... args) { runGuarded([&] { fn(args...); }); };
+    }
+};
+template <typename C, typename R, typename... Args> struct CallArgs<R (C::*)(Args...)> {
+    template <typename Fn> static auto wrap(Fn fn)
+    {
+        return [fn = std::move(fn)](Args... args) mutable { runGuarded([&] { fn(args...); }); };
+    }
+};
+} // namespace detail
+
+// The same for a lambda (not a generic one) run in the context of an object.
+template <typename Sender, typename Signal, typename Fn>
+QMetaObject::Connection connectGuarded(Sender *sender, Signal signal, const QObject *context, Fn fn,
+                                       Qt::ConnectionType type = Qt::AutoConnection)
+{
+    return QObject::connect(sender, signal, context, detail::CallArgs<Fn>::wrap(std::move(fn)), type);
+}
+
 } // namespace platform
 
 namespace platform {
