@@ -3,6 +3,7 @@
 
 #include "nuvoraapiclient.h"
 
+#include "application.h"
 #include "colors.h"
 #include "datagram.h"
 #include "kytcommons.h"
@@ -17,7 +18,7 @@ void TformNuvora::setupLinkLamps()
     for (QLineEdit *lamp : {Editkytcluster, Editkytlog, Editkytlink, Editkytradio, EditKYTContest})
         platform::setWidgetColor(lamp, platform::clRed);
     platform::setWidgetColor(EditKYTNuv, platform::clLime);
-    connect(EditKYTNuv, &QLineEdit::textChanged, this, &TformNuvora::EditKYTNuvChange);
+    platform::connectGuarded(EditKYTNuv, &QLineEdit::textChanged, this, &TformNuvora::EditKYTNuvChange);
 }
 
 void TformNuvora::EditKYTNuvChange()

@@ -153,7 +153,7 @@ void TFormUDPInterface::buildMenus()
     Savetofile1 = PopupMenu1->addAction(QStringLiteral("Save to file"));
     Savetofile1->setObjectName(QStringLiteral("Savetofile1"));
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Memo1, &QWidget::customContextMenuRequested, this,
+    platform::connectGuarded(Memo1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenu1->popup(Memo1->viewport()->mapToGlobal(pos)); });
 
     PopupMenuwsjst = new QMenu(this);
@@ -163,7 +163,7 @@ void TFormUDPInterface::buildMenus()
     Delete1 = PopupMenuwsjst->addAction(QStringLiteral("Delete"));
     Delete1->setObjectName(QStringLiteral("Delete1"));
     ListBoxWsjtcalls->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ListBoxWsjtcalls, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+    platform::connectGuarded(ListBoxWsjtcalls, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         PopupMenuwsjstPopup();
         PopupMenuwsjst->popup(ListBoxWsjtcalls->viewport()->mapToGlobal(pos));
     });
@@ -171,38 +171,40 @@ void TFormUDPInterface::buildMenus()
 
 void TFormUDPInterface::connectHandlers()
 {
-    connect(IdUDPServer1, &QUdpSocket::readyRead, this, &TFormUDPInterface::IdUDPServer1UDPRead);
-    connect(IdUDPServer1, &QAbstractSocket::stateChanged, this, &TFormUDPInterface::IdUDPServer1Status);
-    connect(IdUDPServer1, &QAbstractSocket::errorOccurred, this,
+    platform::connectGuarded(IdUDPServer1, &QUdpSocket::readyRead, this, &TFormUDPInterface::IdUDPServer1UDPRead);
+    platform::connectGuarded(IdUDPServer1, &QAbstractSocket::stateChanged, this,
+            &TFormUDPInterface::IdUDPServer1Status);
+    platform::connectGuarded(IdUDPServer1, &QAbstractSocket::errorOccurred, this,
             [this] {
                 if (!m_binding)
                     IdUDPServer1UDPException(IdUDPServer1->errorString());
             });
-    connect(CheckBox1, &QCheckBox::toggled, this, &TFormUDPInterface::CheckBox1Click);
-    connect(SpeedButton2, &QPushButton::clicked, this, &TFormUDPInterface::SpeedButton2Click);
-    connect(Close1, &QAction::triggered, this, &TFormUDPInterface::SpeedButton2Click);
-    connect(SpeedButton1, &QPushButton::clicked, this, &TFormUDPInterface::SpeedButton1Click);
-    connect(SetUDPpoerdfaultfavlues1, &QAction::triggered, this, &TFormUDPInterface::SetUDPpoerdfaultfavlues1Click);
-    connect(SendUDPIamactivemessages1, &QAction::triggered, this,
+    platform::connectGuarded(CheckBox1, &QCheckBox::toggled, this, &TFormUDPInterface::CheckBox1Click);
+    platform::connectGuarded(SpeedButton2, &QPushButton::clicked, this, &TFormUDPInterface::SpeedButton2Click);
+    platform::connectGuarded(Close1, &QAction::triggered, this, &TFormUDPInterface::SpeedButton2Click);
+    platform::connectGuarded(SpeedButton1, &QPushButton::clicked, this, &TFormUDPInterface::SpeedButton1Click);
+    platform::connectGuarded(SetUDPpoerdfaultfavlues1, &QAction::triggered, this,
+            &TFormUDPInterface::SetUDPpoerdfaultfavlues1Click);
+    platform::connectGuarded(SendUDPIamactivemessages1, &QAction::triggered, this,
             &TFormUDPInterface::SendUDPIamactivemessages1Click);
-    connect(Clear1, &QAction::triggered, this, &TFormUDPInterface::Clear1Click);
-    connect(Scrolltotop1, &QAction::triggered, this, &TFormUDPInterface::Scrolltotop1Click);
-    connect(Scrooltobottom1, &QAction::triggered, this, &TFormUDPInterface::Scrooltobottom1Click);
-    connect(Savetofile1, &QAction::triggered, this, &TFormUDPInterface::Savetofile1Click);
-    connect(Clear2, &QAction::triggered, this, &TFormUDPInterface::Clear2Click);
-    connect(Delete1, &QAction::triggered, this, &TFormUDPInterface::Delete1Click);
-    connect(PopupMenuwsjst, &QMenu::aboutToShow, this, &TFormUDPInterface::PopupMenuwsjstPopup);
+    platform::connectGuarded(Clear1, &QAction::triggered, this, &TFormUDPInterface::Clear1Click);
+    platform::connectGuarded(Scrolltotop1, &QAction::triggered, this, &TFormUDPInterface::Scrolltotop1Click);
+    platform::connectGuarded(Scrooltobottom1, &QAction::triggered, this, &TFormUDPInterface::Scrooltobottom1Click);
+    platform::connectGuarded(Savetofile1, &QAction::triggered, this, &TFormUDPInterface::Savetofile1Click);
+    platform::connectGuarded(Clear2, &QAction::triggered, this, &TFormUDPInterface::Clear2Click);
+    platform::connectGuarded(Delete1, &QAction::triggered, this, &TFormUDPInterface::Delete1Click);
+    platform::connectGuarded(PopupMenuwsjst, &QMenu::aboutToShow, this, &TFormUDPInterface::PopupMenuwsjstPopup);
     ListBoxWsjtcalls->viewport()->installEventFilter(this);
     Editwsjtcall->installEventFilter(this);
 
-    connect(Edit65, &QLineEdit::textChanged, this, [this] { portEditChanged(Edit65, PortCluster); });
-    connect(Edit51, &QLineEdit::textChanged, this, [this] { portEditChanged(Edit51, PortContest); });
-    connect(Edit69, &QLineEdit::textChanged, this, [this] { portEditChanged(Edit69, PortEditor); });
-    connect(Edit67, &QLineEdit::textChanged, this, [this] { portEditChanged(Edit67, portLink); });
-    connect(Edit64, &QLineEdit::textChanged, this, [this] { portEditChanged(Edit64, portLog); });
-    connect(Edit70nuv, &QLineEdit::textChanged, this, [this] { portEditChanged(Edit70nuv, portNuv); });
-    connect(Edit68, &QLineEdit::textChanged, this, [this] { portEditChanged(Edit68, PortPSK); });
-    connect(Edit66, &QLineEdit::textChanged, this, [this] { portEditChanged(Edit66, portradio); });
+    platform::connectGuarded(Edit65, &QLineEdit::textChanged, this, [this] { portEditChanged(Edit65, PortCluster); });
+    platform::connectGuarded(Edit51, &QLineEdit::textChanged, this, [this] { portEditChanged(Edit51, PortContest); });
+    platform::connectGuarded(Edit69, &QLineEdit::textChanged, this, [this] { portEditChanged(Edit69, PortEditor); });
+    platform::connectGuarded(Edit67, &QLineEdit::textChanged, this, [this] { portEditChanged(Edit67, portLink); });
+    platform::connectGuarded(Edit64, &QLineEdit::textChanged, this, [this] { portEditChanged(Edit64, portLog); });
+    platform::connectGuarded(Edit70nuv, &QLineEdit::textChanged, this, [this] { portEditChanged(Edit70nuv, portNuv); });
+    platform::connectGuarded(Edit68, &QLineEdit::textChanged, this, [this] { portEditChanged(Edit68, PortPSK); });
+    platform::connectGuarded(Edit66, &QLineEdit::textChanged, this, [this] { portEditChanged(Edit66, portradio); });
 }
 
 void TFormUDPInterface::FormCreate()

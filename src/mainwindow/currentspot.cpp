@@ -3,6 +3,7 @@
 
 #include "nuvoraapiclient.h"
 
+#include "application.h"
 #include "colors.h"
 #include "kytmisc.h"
 #include "widgets.h"
@@ -29,7 +30,7 @@ QAction *addNamedAction(QMenu *menu, const QString &caption, const char *name)
 void attachMenu(QWidget *w, QMenu *menu, QWidget *mapFrom = nullptr)
 {
     w->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(w, &QWidget::customContextMenuRequested, menu, [menu, w, mapFrom](const QPoint &pos) {
+    platform::connectGuarded(w, &QWidget::customContextMenuRequested, menu, [menu, w, mapFrom](const QPoint &pos) {
         menu->popup((mapFrom ? mapFrom : w)->mapToGlobal(pos));
     });
 }
@@ -112,31 +113,36 @@ void TformNuvora::setupCurrentSpotPanel()
         if (QLineEdit *edit = report->lineEdit())
             attachMenu(edit, PopupMenu1);
 
-    connect(Copyselectedrowentriestocurrentspotentries1, &QAction::triggered, this,
+    platform::connectGuarded(Copyselectedrowentriestocurrentspotentries1, &QAction::triggered, this,
             &TformNuvora::Copyselectedrowentriestocurrentspotentries1Click);
-    connect(Copyaltclasssitetocurrentspotentries1, &QAction::triggered, this,
+    platform::connectGuarded(Copyaltclasssitetocurrentspotentries1, &QAction::triggered, this,
             &TformNuvora::Copyaltclasssitetocurrentspotentries1Click);
-    connect(Copysigandidtocomments1, &QAction::triggered, this, &TformNuvora::Copysigandidtocomments1Click);
-    connect(Copycommentstolog1, &QAction::triggered, this, &TformNuvora::Copycommentstolog1Click);
-    connect(copysigandsiteittoclipboard1, &QAction::triggered, this,
+    platform::connectGuarded(Copysigandidtocomments1, &QAction::triggered, this,
+            &TformNuvora::Copysigandidtocomments1Click);
+    platform::connectGuarded(Copycommentstolog1, &QAction::triggered, this, &TformNuvora::Copycommentstolog1Click);
+    platform::connectGuarded(copysigandsiteittoclipboard1, &QAction::triggered, this,
             &TformNuvora::copysigandsiteittoclipboard1Click);
-    connect(CopyPOTArowtoLoggingpanel1, &QAction::triggered, this, &TformNuvora::CopyPOTArowtoLoggingpanel1Click);
-    connect(Copysigandsiginfotocomments1, &QAction::triggered, this,
+    platform::connectGuarded(CopyPOTArowtoLoggingpanel1, &QAction::triggered, this,
+            &TformNuvora::CopyPOTArowtoLoggingpanel1Click);
+    platform::connectGuarded(Copysigandsiginfotocomments1, &QAction::triggered, this,
             &TformNuvora::Copysigandsiginfotocomments1Click);
-    connect(Copysigandsiginfotoclipboard1, &QAction::triggered, this,
+    platform::connectGuarded(Copysigandsiginfotoclipboard1, &QAction::triggered, this,
             &TformNuvora::Copysigandsiginfotoclipboard1Click);
-    connect(AddPtocactivatorscall1, &QAction::triggered, this, &TformNuvora::AddPtocactivatorscall1Click);
-    connect(Switchsiginforandcomments1, &QAction::triggered, this, &TformNuvora::Switchsiginforandcomments1Click);
-    connect(uneradiotocurrentspotfreq1, &QAction::triggered, this, &TformNuvora::uneradiotocurrentspotfreq1Click);
+    platform::connectGuarded(AddPtocactivatorscall1, &QAction::triggered, this,
+            &TformNuvora::AddPtocactivatorscall1Click);
+    platform::connectGuarded(Switchsiginforandcomments1, &QAction::triggered, this,
+            &TformNuvora::Switchsiginforandcomments1Click);
+    platform::connectGuarded(uneradiotocurrentspotfreq1, &QAction::triggered, this,
+            &TformNuvora::uneradiotocurrentspotfreq1Click);
 
-    connect(GroupBox23, &platform::ClickGroupBox::clicked, this, &TformNuvora::GroupBox23Click);
-    connect(Editspotcall, &QLineEdit::textChanged, this, &TformNuvora::EditspotcallChange);
+    platform::connectGuarded(GroupBox23, &platform::ClickGroupBox::clicked, this, &TformNuvora::GroupBox23Click);
+    platform::connectGuarded(Editspotcall, &QLineEdit::textChanged, this, &TformNuvora::EditspotcallChange);
     // Only the operator's changes recolour the Sig combo; commands that write it leave the colour.
     if (QLineEdit *sigEdit = ComboBoxClass->lineEdit())
-        connect(sigEdit, &QLineEdit::textEdited, this, &TformNuvora::ComboBoxClassChange);
-    connect(ComboBoxClass, &QComboBox::activated, this, &TformNuvora::ComboBoxClassChange);
-    connect(ComboBoxSiginLog, &QComboBox::activated, this, &TformNuvora::ComboBoxSiginLogChange);
-    connect(ComboBoxnewMode, &QComboBox::activated, this, &TformNuvora::ComboBoxnewModeClick);
+        platform::connectGuarded(sigEdit, &QLineEdit::textEdited, this, &TformNuvora::ComboBoxClassChange);
+    platform::connectGuarded(ComboBoxClass, &QComboBox::activated, this, &TformNuvora::ComboBoxClassChange);
+    platform::connectGuarded(ComboBoxSiginLog, &QComboBox::activated, this, &TformNuvora::ComboBoxSiginLogChange);
+    platform::connectGuarded(ComboBoxnewMode, &QComboBox::activated, this, &TformNuvora::ComboBoxnewModeClick);
 }
 
 void TformNuvora::ExtractNuvRowToEdits(int Row)

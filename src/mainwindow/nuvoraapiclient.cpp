@@ -86,25 +86,31 @@ void TformNuvora::connectHandlers()
 {
     for (QComboBox *combo : {ComboBoxActivity, ComboBoxClass, ComboBoxnewMode, ComboBoxRX, ComboBoxTX})
         platform::makeTypedTextOnly(combo);
-    connect(Timer1, &QTimer::timeout, this, &TformNuvora::Timer1Timer);
-    connect(Close1, &QAction::triggered, this, &TformNuvora::Close1Click);
-    connect(EditnuvTimetorefresh, &platform::ClickEdit::clicked, this, &TformNuvora::EditnuvTimetorefreshClick);
-    connect(EditPotaTimetoRefresh, &platform::ClickEdit::clicked, this, &TformNuvora::EditPotaTimetoRefreshClick);
-    connect(EditnuvTimetorefresh, &QLineEdit::textChanged, this, &TformNuvora::EditnuvTimetorefreshChange);
-    connect(speedbuttonrefreshnuvspots, &QPushButton::clicked, this, &TformNuvora::speedbuttonrefreshnuvspotsClick);
-    connect(SpeedButtonRefrechPOTAspots, &QPushButton::clicked, this,
+    platform::connectGuarded(Timer1, &QTimer::timeout, this, &TformNuvora::Timer1Timer);
+    platform::connectGuarded(Close1, &QAction::triggered, this, &TformNuvora::Close1Click);
+    platform::connectGuarded(EditnuvTimetorefresh, &platform::ClickEdit::clicked, this,
+            &TformNuvora::EditnuvTimetorefreshClick);
+    platform::connectGuarded(EditPotaTimetoRefresh, &platform::ClickEdit::clicked, this,
+            &TformNuvora::EditPotaTimetoRefreshClick);
+    platform::connectGuarded(EditnuvTimetorefresh, &QLineEdit::textChanged, this,
+            &TformNuvora::EditnuvTimetorefreshChange);
+    platform::connectGuarded(speedbuttonrefreshnuvspots, &QPushButton::clicked, this,
+            &TformNuvora::speedbuttonrefreshnuvspotsClick);
+    platform::connectGuarded(SpeedButtonRefrechPOTAspots, &QPushButton::clicked, this,
             &TformNuvora::SpeedButtonRefrechPOTAspotsClick);
-    connect(ComboBoxActivity, &QComboBox::activated, this, &TformNuvora::ComboBoxActivityClick);
-    connect(RadioGroupNuv, &platform::RadioGroup::clicked, this, &TformNuvora::RadioGroupNuvClick);
-    connect(RadioGroupPOTA, &platform::RadioGroup::clicked, this, &TformNuvora::RadioGroupPOTAClick);
-    connect(PageControl1, &QTabWidget::currentChanged, this, &TformNuvora::PageControl1Change);
-    connect(SpeedButtonrefreshNuvAlerts, &QPushButton::clicked, this,
+    platform::connectGuarded(ComboBoxActivity, &QComboBox::activated, this, &TformNuvora::ComboBoxActivityClick);
+    platform::connectGuarded(RadioGroupNuv, &platform::RadioGroup::clicked, this, &TformNuvora::RadioGroupNuvClick);
+    platform::connectGuarded(RadioGroupPOTA, &platform::RadioGroup::clicked, this, &TformNuvora::RadioGroupPOTAClick);
+    platform::connectGuarded(PageControl1, &QTabWidget::currentChanged, this, &TformNuvora::PageControl1Change);
+    platform::connectGuarded(SpeedButtonrefreshNuvAlerts, &QPushButton::clicked, this,
             &TformNuvora::SpeedButtonrefreshNuvAlertsClick);
-    connect(SpeedButtonclear, &QPushButton::clicked, this, &TformNuvora::SpeedButtonclearClick);
-    connect(ComboBoxClass, &QComboBox::activated, this, &TformNuvora::ComboBoxClassClick);
-    connect(ComboBoxSiginLog, &QComboBox::activated, this, &TformNuvora::ComboBoxSiginLogClick);
-    connect(CheckBoxcopytocurrentspot, &QCheckBox::toggled, this, &TformNuvora::CheckBoxcopytocurrentspotClick);
-    connect(CheckBoxautosearchlog, &QCheckBox::toggled, this, &TformNuvora::CheckBoxautosearchlogClick);
+    platform::connectGuarded(SpeedButtonclear, &QPushButton::clicked, this, &TformNuvora::SpeedButtonclearClick);
+    platform::connectGuarded(ComboBoxClass, &QComboBox::activated, this, &TformNuvora::ComboBoxClassClick);
+    platform::connectGuarded(ComboBoxSiginLog, &QComboBox::activated, this, &TformNuvora::ComboBoxSiginLogClick);
+    platform::connectGuarded(CheckBoxcopytocurrentspot, &QCheckBox::toggled, this,
+            &TformNuvora::CheckBoxcopytocurrentspotClick);
+    platform::connectGuarded(CheckBoxautosearchlog, &QCheckBox::toggled, this,
+            &TformNuvora::CheckBoxautosearchlogClick);
     TabSheetnuvspots->installEventFilter(this);
 }
 

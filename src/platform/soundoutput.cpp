@@ -1,5 +1,7 @@
 #include "soundoutput.h"
 
+#include "application.h"
+
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QCoreApplication>
@@ -31,11 +33,11 @@ public:
             m_player = new QMediaPlayer(QCoreApplication::instance());
             m_audio = new QAudioOutput(m_player);
             m_player->setAudioOutput(m_audio);
-            QObject::connect(m_player, &QMediaPlayer::errorOccurred, m_player,
-                             [](QMediaPlayer::Error error, const QString &text) {
-                                 if (error != QMediaPlayer::NoError)
-                                     reportSoundError(text);
-                             });
+            platform::connectGuarded(m_player.data(), &QMediaPlayer::errorOccurred, m_player.data(),
+                                     [](QMediaPlayer::Error error, const QString &text) {
+                                         if (error != QMediaPlayer::NoError)
+                                             reportSoundError(text);
+                                     });
         }
         m_audio->setDevice(QMediaDevices::defaultAudioOutput());
         m_player->stop(); // opening a new file cuts off the sound still playing

@@ -1,5 +1,7 @@
 #include "widgets.h"
 
+#include "application.h"
+
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -26,7 +28,7 @@ RadioGroup::RadioGroup(QWidget *parent) : QGroupBox(parent), m_buttons(new QButt
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->setSpacing(0);
-    connect(m_buttons, &QButtonGroup::idClicked, this, &RadioGroup::choose);
+    platform::connectGuarded(m_buttons, &QButtonGroup::idClicked, this, &RadioGroup::choose);
 }
 
 void RadioGroup::setItems(const QStringList &items)
@@ -89,7 +91,7 @@ void makeTypedTextOnly(QComboBox *combo)
 
 void makeUpperCaseOnly(QLineEdit *edit)
 {
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &typed) {
+    platform::connectGuarded(edit, &QLineEdit::textEdited, edit, [edit](const QString &typed) {
         const QString upper = typed.toUpper();
         if (upper != typed) {
             const int pos = edit->cursorPosition();

@@ -1,5 +1,7 @@
 #include "stringgrid.h"
 
+#include "application.h"
+
 #include <QAbstractTableModel>
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -250,9 +252,9 @@ StringGrid::StringGrid(QWidget *parent) : QTableView(parent), m_model(new String
     pal.setColor(QPalette::Window, platform::toQColor(platform::clBtnFace));
     setPalette(pal);
 
-    connect(header, &QHeaderView::sectionClicked, this, &StringGrid::headerClicked);
+    platform::connectGuarded(header, &QHeaderView::sectionClicked, this, &StringGrid::headerClicked);
     // Widths dragged by the operator are the table's widths from then on.
-    connect(header, &QHeaderView::sectionResized, this, [this](int col, int, int newSize) {
+    platform::connectGuarded(header, &QHeaderView::sectionResized, this, [this](int col, int, int newSize) {
         if (!m_applyingWidths && !isColumnHidden(col))
             m_table.setColWidth(col, newSize);
     });
