@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "kytadif.h"
 #include "kytcommons.h"
 #include "kytdebug.h"
 #include "kytdialog.h"
@@ -19,6 +20,7 @@ namespace startup {
 void initializeUnits(const QString &applicationDir)
 {
     kytmisc::initialization(applicationDir);
+    kytadif::initialization();
     kytcommons::initialization();
     nuvapi::initialization();
     services::initialization();
