@@ -8,9 +8,15 @@ namespace platform {
 
 namespace {
 
-std::function<QString(const SaveDialogRequest &)> &chooser()
+FileChooser &saveChooser()
 {
-    static std::function<QString(const SaveDialogRequest &)> fn;
+    static FileChooser fn;
+    return fn;
+}
+
+FileChooser &openChooser()
+{
+    static FileChooser fn;
     return fn;
 }
 
@@ -25,24 +31,42 @@ QStringList qtFilters(const QString &filter)
     return out;
 }
 
+QString startPath(const FileDialogRequest &request)
+{
+    return request.directory.isEmpty() ? request.fileName : QDir(request.directory).filePath(request.fileName);
+}
+
 } // namespace
 
-QString chooseSaveFile(const SaveDialogRequest &request)
+QString chooseSaveFile(const FileDialogRequest &request)
 {
-    if (chooser())
-        return chooser()(request);
+    if (saveChooser())
+        return saveChooser()(request);
     const QStringList filters = qtFilters(request.filter);
     QString selected = filters.value(request.filterIndex - 1);
-    const QString start = request.directory.isEmpty() ? request.fileName
-                                                      : QDir(request.directory).filePath(request.fileName);
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, start,
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, startPath(request),
                                         filters.join(QStringLiteral(";;")), &selected,
                                         QFileDialog::DontConfirmOverwrite);
 }
 
-void setSaveFileChooser(std::function<QString(const SaveDialogRequest &)> fn)
+QString chooseOpenFile(const FileDialogRequest &request)
 {
-    chooser() = std::move(fn);
+    if (openChooser())
+        return openChooser()(request);
+    const QStringList filters = qtFilters(request.filter);
+    QString selected = filters.value(request.filterIndex - 1);
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, startPath(request),
+                                        filters.join(QStringLiteral(";;")), &selected);
+}
+
+void setSaveFileChooser(FileChooser fn)
+{
+    saveChooser() = std::move(fn);
+}
+
+void setOpenFileChooser(FileChooser fn)
+{
+    openChooser() = std::move(fn);
 }
 
 } // namespace platform

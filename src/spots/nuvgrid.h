@@ -69,6 +69,47 @@ void nuvgrid_InitializePOTALogGrid(StringGrid *grid);
 // In column ktoclear of every data row, a cell equal to Whattoclear becomes "-"; one repaint.
 void nuvgrid_ClearDBclumn(StringGrid *grid, const QString &Whattoclear, int ktoclear);
 
+// Grid CSV files: one line per row from the title row on, every column (hidden ones too) joined
+// by ",", CR LF line ends, in the system code page. A cell holding a comma, a double quote, a CR or
+// an LF is enclosed in double quotes with its double quotes doubled; every other cell is written
+// as it stands.
+//
+// The save replaces the file; a file that cannot be created raises, a failed write is reported
+// in the main window's trace memo and leaves any former file as it was. The load replaces the
+// grid's content, titles and column count by the file's; a file that cannot be opened (or is
+// larger than kMaxGridCsvBytes) raises and leaves the grid unchanged.
+void NUV_gridSavetofile(StringGrid *Grid, const QString &Filename);
+void NUV_gridLoadfromfile(StringGrid *Grid, const QString &Filename);
+
+constexpr qint64 kMaxGridCsvBytes = 32 * 1024 * 1024;
+// A load stops (with a line in the trace memo) before the grid would hold more cells than this.
+constexpr qint64 kMaxGridCsvCells = 4'000'000;
+// Fields past this many in the first line are dropped, like fields past the last column.
+constexpr int kMaxGridCsvColumns = 256;
+
+// The text of a grid CSV file, and its fields read back line by line.
+QString GridCsvText(const StringTable &grid);
+class GridCsvReader {
+public:
+    explicit GridCsvReader(const QString &text) : m_text(text) {}
+    bool atEnd() const { return m_pos >= m_text.size(); }
+    // The next line's fields; a quoted field may run over several lines of the file. Fields past
+    // maxFields are read over and dropped.
+    QStringList next(int maxFields);
+
+private:
+    const QString &m_text;
+    qsizetype m_pos = 0;
+};
+
+// Scrolling: the grid's top row for bringing TheRow into view, given the row count and the data
+// rows the view shows; the last page starts at the row count minus the rows in view (at least 1).
+int GridTopRowFor(int TheRow, int rowCount, int rowsInView);
+// Scrolls the grid so that TheRow is in view, in its middle unless near either end.
+void GridGotorecord(StringGrid *grid, int TheRow);
+// Scrolls the grid to its last page.
+void Gridgotolastrecord(StringGrid *grid);
+
 // The painters' decisions for one cell of SGNuv, SGPota and sgPOTAlog, taken from the row's texts,
 // the shared colour and age variables, the grid's selected-row global and (for the spot grids) the
 // current-spot call. Row 0 gets the title look.

@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 StringTable::StringTable(int cols, int rows) : m_cols(cols)
@@ -242,6 +243,7 @@ StringGrid::StringGrid(QWidget *parent) : QTableView(parent), m_model(new String
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSortingEnabled(false);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setWordWrap(false);
     setShowGrid(true);
     setGridStyle(Qt::SolidLine);
@@ -384,6 +386,23 @@ void StringGrid::moveCurrent(int col, int row)
         m_col = col;
         emit cellSelected(col, row);
     }
+}
+
+int StringGrid::topRow() const
+{
+    return verticalScrollBar()->value() + 1;
+}
+
+void StringGrid::setTopRow(int row)
+{
+    // The scroll range follows the rows only once the view has laid them out.
+    updateGeometries();
+    verticalScrollBar()->setValue(row - 1);
+}
+
+int StringGrid::visibleRowCount() const
+{
+    return std::max(1, viewport()->height() / std::max(1, m_rowHeight));
 }
 
 QRect StringGrid::cellRect(int col, int row) const

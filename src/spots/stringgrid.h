@@ -98,6 +98,12 @@ public:
     void setCurrentRow(int row);
     void setCurrentCell(int col, int row);
 
+    // Scrolling by whole rows: the data row shown at the top (1 for the first) and how many data
+    // rows the view shows in full.
+    int topRow() const;
+    void setTopRow(int row);
+    int visibleRowCount() const;
+
     // Where a cell is drawn, in the grid's own coordinates (row 0 is the title row); an empty
     // rectangle when it is not on screen.
     QRect cellRect(int col, int row) const;

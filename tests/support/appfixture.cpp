@@ -5,6 +5,7 @@
 #include "internet.h"
 #include "loopbackhttpserver.h"
 #include "modalanswerer.h"
+#include "savedialog.h"
 #include "services.h"
 #include "shell.h"
 #include "nuvoraapiclient.h"
@@ -25,6 +26,9 @@ AppFixture::AppFixture(bool withWindows) : m_windows(withWindows)
         m_shellRequests << (parameters.isEmpty() ? target : target + QLatin1Char(' ') + parameters);
         return platform::kShellOk;
     });
+    // No file dialog opens during a test: a test that needs a file answers the picker itself.
+    platform::setSaveFileChooser([](const platform::FileDialogRequest &) { return QString(); });
+    platform::setOpenFileChooser([](const platform::FileDialogRequest &) { return QString(); });
     errorBoxes().clear();
     startup::initializeUnits(m_dir.path());
     // Tests open the listener on free ports of their own, never on the program's fixed port.
@@ -45,6 +49,8 @@ AppFixture::~AppFixture()
     platform::setInternetCheck({});
     platform::setTerminateHandler({});
     platform::setShellRunner({});
+    platform::setSaveFileChooser({});
+    platform::setOpenFileChooser({});
 }
 
 void showMainWindow()

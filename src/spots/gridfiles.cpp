@@ -1,0 +1,192 @@
+// Grid CSV files and scrolling of the grids.
+
+#include "nuvgrid.h"
+
+#include "nuvoraapiclient.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <stdexcept>
+
+namespace nuvgrid {
+
+namespace {
+
+void addToTraceMemo(const QString &line)
+{
+    if (nuvoraapiclient::formNuvora)
+        nuvoraapiclient::formNuvora->Memo1->appendPlainText(line);
+}
+
+bool needsQuotes(const QString &cell)
+{
+    for (const QChar c : cell)
+        if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            return true;
+    return false;
+}
+
+bool isLineEnd(QChar c)
+{
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+} // namespace
+
+QString GridCsvText(const StringTable &grid)
+{
+    QString text;
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        for (int c = 0; c < grid.colCount(); ++c) {
+            if (c > 0)
+                text += QLatin1Char(',');
+            const QString cell = grid.cell(c, r);
+            if (needsQuotes(cell))
+                text += QLatin1Char('"') + QString(cell).replace(QLatin1Char('"'), QStringLiteral("\"\""))
+                    + QLatin1Char('"');
+            else
+                text += cell;
+        }
+        text += QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+QStringList GridCsvReader::next(int maxFields)
+{
+    QStringList fields;
+    const qsizetype n = m_text.size();
+    if (m_pos >= n)
+        return fields;
+    for (;;) {
+        QString field;
+        qsizetype i = m_pos;
+        if (i < n && m_text[i] == QLatin1Char('"')) {
+            // Quoted: everything up to the lone closing quote, line breaks included.
+            ++i;
+            qsizetype start = i;
+            for (;;) {
+                const qsizetype q = m_text.indexOf(QLatin1Char('"'), i);
+                if (q < 0) {
+                    field += QStringView(m_text).mid(start);
+                    i = n;
+                    break;
+                }
+                field += QStringView(m_text).mid(start, q - start);
+                if (q + 1 < n && m_text[q + 1] == QLatin1Char('"')) {
+                    field += QLatin1Char('"');
+                    i = start = q + 2;
+                    continue;
+                }
+                i = q + 1;
+                break;
+            }
+        }
+        // Unquoted text, or what follows a closing quote, runs to the next comma or line end.
+        const qsizetype start = i;
+        while (i < n && m_text[i] != QLatin1Char(',') && !isLineEnd(m_text[i]))
+            ++i;
+        field += QStringView(m_text).mid(start, i - start);
+        if (fields.size() < maxFields)
+            fields << field;
+        m_pos = i;
+        if (i < n && m_text[i] == QLatin1Char(',')) {
+            ++m_pos;
+            continue;
+        }
+        // CR LF, LF or CR ends the line.
+        if (m_pos < n && m_text[m_pos] == QLatin1Char('\r'))
+            ++m_pos;
+        if (m_pos < n && m_text[m_pos] == QLatin1Char('\n'))
+            ++m_pos;
+        return fields;
+    }
+}
+
+void NUV_gridSavetofile(StringGrid *Grid, const QString &Filename)
+{
+    const QByteArray bytes = GridCsvText(Grid->table()).toLocal8Bit();
+    QSaveFile file(Filename);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(Filename, file.errorString()).toStdString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        addToTraceMemo(QStringLiteral("Error saving file: ") + error);
+        return;
+    }
+    if (!file.commit())
+        addToTraceMemo(QStringLiteral("Error saving file: ") + file.errorString());
+}
+
+void NUV_gridLoadfromfile(StringGrid *Grid, const QString &Filename)
+{
+    QFile file(Filename);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(Filename, file.errorString()).toStdString());
+    if (file.size() > kMaxGridCsvBytes)
+        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". It is larger than %2 MB.")
+                                     .arg(Filename)
+                                     .arg(kMaxGridCsvBytes / (1024 * 1024))
+                                     .toStdString());
+
+    QString error;
+    QByteArray bytes = file.read(kMaxGridCsvBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        bytes.clear();
+    } else if (bytes.size() > kMaxGridCsvBytes) {
+        error = QStringLiteral("the file is larger than %1 MB").arg(kMaxGridCsvBytes / (1024 * 1024));
+        bytes.clear();
+    }
+
+    // Rows gathered first, then put in at once: the grid repaints once.
+    const QString text = QString::fromLocal8Bit(bytes);
+    bytes.clear();
+    GridCsvReader reader(text);
+    const QStringList titles = reader.next(kMaxGridCsvColumns);
+    const int cols = std::max<int>(1, int(titles.size()));
+    QVector<QStringList> rows{titles};
+    while (!reader.atEnd()) {
+        if (qint64(rows.size() + 1) * cols > kMaxGridCsvCells) {
+            error = QStringLiteral("the file holds more than %1 cells").arg(kMaxGridCsvCells);
+            break;
+        }
+        rows << reader.next(cols);
+    }
+
+    StringTable &t = Grid->table();
+    Grid->beginUpdate();
+    t.setRowCount(0);
+    t.setColCount(cols);
+    t.setRowCount(std::max<int>(2, int(rows.size())));
+    for (int r = 0; r < rows.size(); ++r)
+        t.setRow(r, rows[r]);
+    Grid->endUpdate();
+    if (!error.isEmpty())
+        addToTraceMemo(QStringLiteral("Error reading file: ") + error);
+}
+
+int GridTopRowFor(int TheRow, int rowCount, int rowsInView)
+{
+    const int lastPageTop = std::max(1, rowCount - rowsInView);
+    if (TheRow >= rowCount)
+        return lastPageTop;
+    if (TheRow < 1)
+        return 1;
+    return std::min(std::max(1, TheRow - rowsInView / 2), lastPageTop);
+}
+
+void GridGotorecord(StringGrid *grid, int TheRow)
+{
+    grid->setTopRow(GridTopRowFor(TheRow, grid->rowCount(), grid->visibleRowCount()));
+}
+
+void Gridgotolastrecord(StringGrid *grid)
+{
+    grid->setTopRow(GridTopRowFor(grid->rowCount(), grid->rowCount(), grid->visibleRowCount()));
+}
+
+} // namespace nuvgrid

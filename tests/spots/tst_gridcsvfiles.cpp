@@ -1,0 +1,244 @@
+// Grid CSV files: what the save writes, that a load gives back exactly what was saved, a file
+// from another grid, the errors and bounds, and scrolling a grid to a row.
+
+#include "appfixture.h"
+#include "gridtext.h"
+#include "nuvgrid.h"
+#include "nuvoraapiclient.h"
+#include "testmain.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace nuvgrid;
+
+namespace {
+
+using Rows = QVector<QStringList>;
+
+void setRows(StringGrid &grid, const Rows &rows)
+{
+    grid.beginUpdate();
+    grid.setColCount(int(rows.value(0).size()));
+    grid.setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r)
+        grid.table().setRow(r, rows[r]);
+    grid.endUpdate();
+}
+
+Rows rowsOf(const StringGrid &grid)
+{
+    Rows out;
+    for (int r = 0; r < grid.rowCount(); ++r)
+        out << grid.table().row(r);
+    return out;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+class TestGridCsvFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void saveWritesEveryColumnQuotingOnlyWhatNeedsIt()
+    {
+        QTemporaryDir dir;
+        StringGrid grid;
+        setRows(grid, {{"Date", "Sig", "Comments"},
+                       {"x", "", "y"},
+                       {"x", "a,b", "y"},
+                       {"say \"hi\"", "it's", "two\r\nlines"},
+                       {"", "", ""}});
+        grid.setColWidth(0, -1); // hidden columns are written too
+        const QString path = dir.filePath("g.csv");
+        NUV_gridSavetofile(&grid, path);
+        QCOMPARE(readAll(path), QByteArray("Date,Sig,Comments\r\n"
+                                           "x,,y\r\n"
+                                           "x,\"a,b\",y\r\n"
+                                           "\"say \"\"hi\"\"\",it's,\"two\r\nlines\"\r\n"
+                                           ",,\r\n"));
+    }
+
+    void loadGivesBackWhatWasSaved_data()
+    {
+        QTest::addColumn<Rows>("rows");
+        QTest::newRow("plain") << Rows{{"Date", "Call"}, {"2024/01/15", "VK5ABC"}, {"2024/01/16", "VK2XY/P"}};
+        QTest::newRow("commas") << Rows{{"A", "B", "C"}, {"x", "a,b", "y"}, {",", ",,", "end,"}};
+        QTest::newRow("double quotes") << Rows{{"A", "B"}, {"\"quoted\"", "in \"the\" middle"}, {"\"", "\"\""}};
+        QTest::newRow("apostrophes") << Rows{{"A", "B", "C"}, {"it's", "QRT, can't hear", "y"}, {"'", "x'", "'z"}};
+        QTest::newRow("empty cells") << Rows{{"A", "", "C", ""}, {"", "x", "", ""}, {"", "", "", ""}, {"y", "", "", "z"}};
+        QTest::newRow("line breaks") << Rows{{"A", "B"}, {"one\r\ntwo", "x"}, {"lf\nonly", "cr\ronly"}, {"\r\n", "y"}};
+        QTest::newRow("blanks kept") << Rows{{" A ", "B"}, {"  lead", "trail  "}};
+        QTest::newRow("one column") << Rows{{"Only"}, {""}, {"x"}, {""}};
+    }
+    void loadGivesBackWhatWasSaved()
+    {
+        QFETCH(Rows, rows);
+        QTemporaryDir dir;
+        StringGrid saved;
+        setRows(saved, rows);
+        const QString path = dir.filePath("g.csv");
+        NUV_gridSavetofile(&saved, path);
+
+        StringGrid loaded;
+        setRows(loaded, {{"old", "titles", "here", "and", "more"}, {"1", "2", "3", "4", "5"},
+                         {"a", "b", "c", "d", "e"}, {"f", "g", "h", "i", "j"}, {"k", "l", "m", "n", "o"},
+                         {"p", "q", "r", "s", "t"}});
+        NUV_gridLoadfromfile(&loaded, path);
+        QCOMPARE(rowsOf(loaded), rows);
+    }
+
+    void fileFromTheOtherGridBringsItsTitlesAndColumns()
+    {
+        testsupport::AppFixture app;
+        TformNuvora *f = nuvoraapiclient::formNuvora;
+        f->SGPota->beginUpdate();
+        f->SGPota->setRowCount(2);
+        f->SGPota->table().setRow(1, {"2024/05/01", "14:30", "00:04", "K-0001", "W1AW/P", "14.074000", "FT8",
+                                      "N0CALL", "FN31pr", "Some Park", "QRV, 73", "123", "-"});
+        f->SGPota->endUpdate();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("pota.csv");
+        NUV_gridSavetofile(f->SGPota, path);
+
+        NUV_gridLoadfromfile(f->SGNuv, path);
+        QCOMPARE(f->SGNuv->colCount(), kpotamaxcol);
+        QCOMPARE(f->SGNuv->table().row(0), f->SGPota->table().row(0));
+        QCOMPARE(f->SGNuv->table().row(1), f->SGPota->table().row(1));
+        QCOMPARE(f->SGNuv->rowCount(), 2);
+        // columns the grid had keep their widths, the hidden ones too
+        QCOMPARE(f->SGNuv->colWidth(Knuvdate), -1);
+        QCOMPARE(f->SGNuv->colWidth(kCallsign), 70);
+        // and a painter reading a fixed column past the end paints on
+        QCOMPARE(Nuvgrid_StringGridSpotsDrawCell(f->SGNuv->table(), kdb, 1, QString()).background,
+                 platform::clWindow);
+    }
+
+    void shortFilesLeaveOneEmptyDataRow_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<Rows>("rows");
+        QTest::newRow("empty file") << QByteArray() << Rows{{""}, {""}};
+        QTest::newRow("titles only") << QByteArray("A,B\r\n") << Rows{{"A", "B"}, {"", ""}};
+        QTest::newRow("LF line ends, no end at the last line")
+            << QByteArray("A,B\nx,y\n1") << Rows{{"A", "B"}, {"x", "y"}, {"1", ""}};
+        QTest::newRow("extra fields are not shown") << QByteArray("A\r\nx,y,z\r\n") << Rows{{"A"}, {"x"}};
+        QTest::newRow("unclosed quote runs to the end")
+            << QByteArray("A,B\r\nx,\"open\r\nrest") << Rows{{"A", "B"}, {"x", "open\r\nrest"}};
+    }
+    void shortFilesLeaveOneEmptyDataRow()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(Rows, rows);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("g.csv");
+        writeFile(path, file);
+        StringGrid grid;
+        setRows(grid, {{"T1", "T2", "T3"}, {"a", "b", "c"}, {"d", "e", "f"}});
+        NUV_gridLoadfromfile(&grid, path);
+        QCOMPARE(rowsOf(grid), rows);
+    }
+
+    void filesThatCannotBeOpenedOrCreatedRaiseAndChangeNothing()
+    {
+        QTemporaryDir dir;
+        StringGrid grid;
+        const Rows before{{"T1", "T2"}, {"a", "b"}, {"c", "d"}};
+        setRows(grid, before);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, NUV_gridLoadfromfile(&grid, dir.filePath("missing.csv")));
+        QCOMPARE(rowsOf(grid), before);
+
+        const QString big = dir.filePath("big.csv");
+        {
+            QFile f(big);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(kMaxGridCsvBytes + 1));
+        }
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, NUV_gridLoadfromfile(&grid, big));
+        QCOMPARE(rowsOf(grid), before);
+
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, NUV_gridSavetofile(&grid, dir.filePath("no/such/folder/g.csv")));
+    }
+
+    void loadStopsAtTheCellBoundWithATraceLine()
+    {
+        testsupport::AppFixture app;
+        QTemporaryDir dir;
+        const int cols = 10;
+        const qint64 rowsInBound = kMaxGridCsvCells / cols;
+        QByteArray file = QByteArray("T,,,,,,,,,\r\n");
+        const QByteArray line("x,,,,,,,,,\r\n");
+        file.reserve(line.size() * (rowsInBound + 10));
+        for (qint64 i = 0; i < rowsInBound + 5; ++i)
+            file += line;
+        const QString path = dir.filePath("huge.csv");
+        writeFile(path, file);
+
+        StringGrid *grid = nuvoraapiclient::formNuvora->sgPOTAlog;
+        NUV_gridLoadfromfile(grid, path);
+        QCOMPARE(grid->rowCount(), int(rowsInBound));
+        QCOMPARE(grid->cell(0, grid->rowCount() - 1), QStringLiteral("x"));
+        QVERIFY(nuvoraapiclient::formNuvora->Memo1->toPlainText().contains(
+            QStringLiteral("Error reading file: the file holds more than")));
+    }
+
+    void topRowForAGivenRow_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("rowCount");
+        QTest::addColumn<int>("inView");
+        QTest::addColumn<int>("top");
+        // 100 data rows, 20 in view
+        QTest::newRow("middle") << 50 << 101 << 20 << 40;
+        QTest::newRow("near the start") << 5 << 101 << 20 << 1;
+        QTest::newRow("near the end") << 99 << 101 << 20 << 81;
+        QTest::newRow("past the end") << 500 << 101 << 20 << 81;
+        QTest::newRow("below the first") << -1 << 101 << 20 << 1;
+        QTest::newRow("all rows fit") << 3 << 6 << 20 << 1;
+    }
+    void topRowForAGivenRow()
+    {
+        QFETCH(int, row);
+        QFETCH(int, rowCount);
+        QFETCH(int, inView);
+        QFETCH(int, top);
+        QCOMPARE(GridTopRowFor(row, rowCount, inView), top);
+    }
+
+    void gridScrollsTheRowIntoView()
+    {
+        StringGrid grid;
+        Rows rows{{"A"}};
+        for (int r = 1; r <= 100; ++r)
+            rows << QStringList{QString::number(r)};
+        setRows(grid, rows);
+        grid.resize(200, 20 * grid.defaultRowHeight() + grid.horizontalHeader()->height() + 2 * grid.frameWidth());
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QCOMPARE(grid.visibleRowCount(), 20);
+
+        GridGotorecord(&grid, 50);
+        QCOMPARE(grid.topRow(), 40);
+        QVERIFY(!grid.cellRect(0, 50).isEmpty());
+        Gridgotolastrecord(&grid);
+        QCOMPARE(grid.topRow(), 81);
+        QVERIFY(!grid.cellRect(0, 100).isEmpty());
+        GridGotorecord(&grid, 5);
+        QCOMPARE(grid.topRow(), 1);
+    }
+};
+
+KYT_TEST_MAIN(TestGridCsvFiles)
+#include "tst_gridcsvfiles.moc"
