@@ -3,9 +3,16 @@
 // Section and key names are compared without regard to case or surrounding blanks. Every read and
 // every write goes to the file itself (nothing is cached): opening only records the name, a
 // missing file reads as empty, and a write replaces the key's line, adds a missing key at the end
-// of its section or a missing section at the end of the file, and leaves every other line as it
-// was. Lines are written with CR LF; a write replaces the whole file safely (temp file, rename).
+// of its section or a missing section at the end of the file, and leaves every other line byte
+// for byte as it was (also lines another program wrote in another encoding). New lines end with
+// CR LF. A write replaces the whole file safely (temp file, flushed and checked, then renamed),
+// and the file is readable by its owner only, as it holds the operator's API key.
+//
+// An update (beginUpdate ... commitUpdate) gathers many writes into one replacement of the file,
+// so that a save of many keys is whole or not at all.
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -18,10 +25,10 @@ public:
     QString fileName() const { return m_fileName; }
 
     // The text after "=" without surrounding blanks and without enclosing quotation marks, at most
-    // 2,047 characters; the default when the section or key is missing.
+    // 2,047 characters; the default when the section or key is missing or the file unreadable.
     QString readString(const QString &section, const QString &key, const QString &defaultValue) const;
-    // Decimal, or hexadecimal when longer than two characters and starting with 0x; empty text,
-    // text that is no integer and values beyond 32 bits give the default.
+    // Decimal, or hexadecimal when longer than two characters and starting with 0x followed by hex
+    // digits only; empty text, text that is no integer and values beyond 32 bits give the default.
     int readInteger(const QString &section, const QString &key, int defaultValue) const;
     // An integer other than 0 is true; anything readInteger would not read gives the default.
     bool readBool(const QString &section, const QString &key, bool defaultValue) const;
@@ -30,16 +37,36 @@ public:
     bool valueExists(const QString &section, const QString &key) const;
     QStringList readSection(const QString &section) const; // the key names, in file order
 
-    // Each write returns false when the file could not be written (the file is then unchanged).
+    // Each write returns false when the file could not be read or written; the file is then as it
+    // was. A file that exists but cannot be read is never replaced.
     bool writeString(const QString &section, const QString &key, const QString &value);
     bool writeInteger(const QString &section, const QString &key, int value);
     bool writeBool(const QString &section, const QString &key, bool value);
 
+    // Starts gathering writes: reads the file once (false when it exists but cannot be read).
+    // Until commitUpdate or cancelUpdate, writes change the gathered lines only and cannot fail,
+    // and reads see the gathered lines.
+    bool beginUpdate();
+    // Writes the gathered lines as the new file; false (old file whole) when that fails.
+    bool commitUpdate();
+    void cancelUpdate();
+
+    // One line of the file as bytes, with its line end, and its text for matching.
+    struct Line {
+        QByteArray raw; // without the line end
+        QByteArray eol; // "\r\n", "\n" or empty for a last line without one
+        QString text;
+    };
+
 private:
-    QStringList readLines() const;
-    bool writeLines(const QStringList &lines) const;
+    bool load(QList<Line> &lines) const;
+    bool save(const QList<Line> &lines) const;
+    QList<Line> current() const;
+    static void put(QList<Line> &lines, const QString &section, const QString &key, const QString &value);
 
     QString m_fileName;
+    bool m_updating = false;
+    QList<Line> m_pending;
 };
 
 // The settings file: the executable's path with its extension replaced by ".ini" (".ini" added

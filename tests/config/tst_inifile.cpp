@@ -1,0 +1,263 @@
+// The ini file reader and writer, and the service addresses read from the settings file.
+
+#include "inifile.h"
+#include "services.h"
+#include "testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+using platform::IniFile;
+
+namespace {
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Permission bits do not bind a process that may bypass them (root). True when they bind here.
+bool permissionsBind(const QString &dir)
+{
+    const QString probe = dir + QStringLiteral("/probe");
+    writeFile(probe, "x");
+    QFile::setPermissions(probe, {});
+    QFile f(probe);
+    const bool readable = f.open(QIODevice::ReadOnly);
+    f.close();
+    QFile::setPermissions(probe, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::remove(probe);
+    return !readable;
+}
+
+constexpr char kUnprivileged[] = "KYT_TEST_UNPRIVILEGED";
+} // namespace
+
+// Where permission bits do not bind this process, runs the current test function again in a
+// user namespace (where they do) and ends with that run's result.
+#define RUN_WHERE_PERMISSIONS_BIND()                                                                     \
+    do {                                                                                                 \
+        if (permissionsBind(dir.path()))                                                                 \
+            break;                                                                                       \
+        if (qEnvironmentVariableIsSet(kUnprivileged))                                                    \
+            QFAIL("permission bits do not bind in the user namespace either");                           \
+        QProcess child;                                                                                  \
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();                              \
+        env.insert(kUnprivileged, "1");                                                                  \
+        child.setProcessEnvironment(env);                                                                \
+        child.setProcessChannelMode(QProcess::MergedChannels);                                           \
+        child.start(QStringLiteral("unshare"), {QStringLiteral("--user"),                                \
+                                                QCoreApplication::applicationFilePath(),                 \
+                                                QString::fromLatin1(QTest::currentTestFunction())});     \
+        if (!child.waitForStarted() || !child.waitForFinished(60000))                                    \
+            QSKIP("this process reads every file, and no user namespace is at hand to test in");         \
+        const QByteArray out = child.readAll();                                                          \
+        if (child.exitCode() != 0 && out.contains("unshare:"))                                           \
+            QSKIP(qPrintable("this process reads every file, and unshare failed: " + out));              \
+        QVERIFY2(child.exitCode() == 0, out.constData());                                                \
+        return;                                                                                          \
+    } while (false)
+
+class TestIniFile : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath("KYTNuv.ini"); }
+
+private slots:
+    void init()
+    {
+        QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(path());
+    }
+
+    void readsValues_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("integer");
+        QTest::newRow("plain") << "Spots" << "Refresh delay" << "120" << 120;
+        QTest::newRow("names ignore case and blanks") << " spots " << "refresh DELAY " << "120" << 120;
+        QTest::newRow("blanks and quotes around") << "Form" << "Caption" << "my  station" << -1;
+        QTest::newRow("hex") << "Colours" << "hot" << "0x0000FF" << 255;
+        QTest::newRow("hex upper case") << "Colours" << "width" << "0X3C" << 60;
+        QTest::newRow("hex with a sign") << "Colours" << "minus" << "0x-1" << -1;
+        QTest::newRow("hex with a plus") << "Colours" << "plus" << "0x+10" << -1;
+        QTest::newRow("hex with a blank") << "Colours" << "blank" << "0x 10" << -1;
+        QTest::newRow("beyond 32 bits") << "Colours" << "big" << "4294967296" << -1;
+        QTest::newRow("negative") << "Form" << "Nuv Top" << "-8" << -8;
+        QTest::newRow("missing key") << "Form" << "Nope" << "dflt" << -1;
+        QTest::newRow("key of another section") << "Other" << "Caption" << "dflt" << -1;
+    }
+    void readsValues()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(int, integer);
+        writeFile(path(), "; settings\r\n[Spots]\r\nRefresh delay = 120\r\n\r\n[Form]\nCaption=  \"my  station\"  \n"
+                          "Nuv Top=-8\n[Colours]\r\nhot=0x0000FF\r\nwidth=0X3C\r\nminus=0x-1\r\nplus=0x+10\r\n"
+                          "blank=0x 10\r\nbig=4294967296\r\n[Other]\r\n");
+        const IniFile ini(path());
+        QCOMPARE(ini.readString(section, key, "dflt"), text);
+        QCOMPARE(ini.readInteger(section, key, -1), integer);
+        QCOMPARE(ini.readBool(section, key, false), integer != -1 && integer != 0);
+    }
+
+    void writesInPlaceAndKeepsOtherLines()
+    {
+        writeFile(path(), "; mine\n[Form]\nNuv Top=1\nUnknown=keep me\n\n[Spots]\nRefresh delay=90");
+        IniFile ini(path());
+        QVERIFY(ini.writeInteger("form", "nuv top", 25));
+        QVERIFY(ini.writeString("Form", "Nuv Left", "7"));
+        QVERIFY(ini.writeBool("New", "Flag", true));
+        QCOMPARE(readFile(path()), QByteArray("; mine\n[Form]\nnuv top=25\nUnknown=keep me\nNuv Left=7\r\n\n"
+                                              "[Spots]\nRefresh delay=90\r\n[New]\r\nFlag=1\r\n"));
+        QCOMPARE(ini.readInteger("Form", "Nuv Top", 0), 25);
+    }
+
+    void linesInAnotherEncodingSurviveByteForByte()
+    {
+        const QByteArray latin1 = "[Directories]\r\nFiles=C:\\M\xfcller\\Logs\r\n[Items]\r\nMy call=VK1AA\r\n";
+        writeFile(path(), latin1);
+        IniFile ini(path());
+        const QString folder = ini.readString("Directories", "Files", {});
+        QCOMPARE(folder, QStringLiteral("C:\\M\u00fcller\\Logs"));
+        QVERIFY(ini.writeString("Items", "My call", "VK2BB"));
+        QVERIFY(ini.writeString("Directories", "Files", folder)); // the same value: the line stays
+        QCOMPARE(readFile(path()), QByteArray("[Directories]\r\nFiles=C:\\M\xfcller\\Logs\r\n[Items]\r\nMy call=VK2BB\r\n"));
+    }
+
+    void valuesAreCutTo2047Characters()
+    {
+        IniFile ini(path());
+        QVERIFY(ini.writeString("S", "k", QString(3000, 'x')));
+        QCOMPARE(ini.readString("S", "k", {}).size(), 2047);
+    }
+
+    void fileIsReadableByItsOwnerOnly()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("the file system keeps no owner-only permission bits here");
+#endif
+        const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+        IniFile ini(path());
+        QVERIFY(ini.writeString("Items", "My API", "secret"));
+        QCOMPARE(QFile::permissions(path()) & others, QFile::Permissions());
+        QVERIFY(QFile::permissions(path()) & QFile::ReadOwner);
+        // A file that others could read is tightened by the next write.
+        QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        QVERIFY(ini.writeString("Items", "My call", "VK1AA"));
+        QCOMPARE(QFile::permissions(path()) & others, QFile::Permissions());
+    }
+
+    void fileThatCannotBeReadIsNeverReplaced()
+    {
+        RUN_WHERE_PERMISSIONS_BIND();
+        const QByteArray before = "[Items]\r\nMy API=secret\r\nUnknown=keep\r\n";
+        writeFile(path(), before);
+        QFile::setPermissions(path(), QFile::WriteOwner);
+        IniFile ini(path());
+        QCOMPARE(ini.readString("Items", "My API", "dflt"), QStringLiteral("dflt"));
+        QVERIFY(!ini.writeString("Items", "My call", "VK1AA"));
+        QVERIFY(!ini.beginUpdate());
+        QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(readFile(path()), before);
+    }
+
+    void readOnlyFileIsNotWritten()
+    {
+        RUN_WHERE_PERMISSIONS_BIND();
+        const QByteArray before = "[Items]\r\nMy call=VK1AA\r\n";
+        writeFile(path(), before);
+        QFile::setPermissions(path(), QFile::ReadOwner);
+        IniFile ini(path());
+        QVERIFY(!ini.writeString("Items", "My call", "VK2BB"));
+        QVERIFY(ini.beginUpdate());
+        ini.writeString("Items", "My call", "VK2BB");
+        QVERIFY(!ini.commitUpdate());
+        QCOMPARE(readFile(path()), before);
+    }
+
+    // On a full disk a write fails and the old file stays whole.
+    void fullDiskKeepsTheOldFile()
+    {
+        const QString mountPoint = dir.filePath("small");
+        QVERIFY(QDir().mkpath(mountPoint));
+        QProcess mount;
+        mount.setProcessChannelMode(QProcess::MergedChannels);
+        mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                              QStringLiteral("size=64k"), QStringLiteral("tmpfs"), mountPoint});
+        if (!mount.waitForFinished(10000) || mount.exitStatus() != QProcess::NormalExit || mount.exitCode() != 0)
+            QSKIP(qPrintable("a small tmpfs cannot be mounted here to fill: " + mount.readAll()));
+        const auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {mountPoint}); });
+
+        const QString file = mountPoint + QStringLiteral("/KYTNuv.ini");
+        IniFile ini(file);
+        QVERIFY(ini.writeString("Items", "My call", "VK1AA"));
+        const QByteArray before = readFile(file);
+        {
+            QFile filler(mountPoint + QStringLiteral("/filler"));
+            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(4096, 'f');
+            while (filler.write(block) == block.size()) {
+            }
+        }
+        QVERIFY(!ini.writeString("Items", "My API", QString(3000, 'k')));
+        QVERIFY(ini.beginUpdate());
+        for (int i = 0; i < 50; ++i)
+            ini.writeInteger("Spots Col width", QString::number(i), i);
+        QVERIFY(!ini.commitUpdate());
+        QCOMPARE(readFile(file), before);
+        QCOMPARE(QDir(mountPoint).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase),
+                 QStringList({QStringLiteral("filler"), QStringLiteral("KYTNuv.ini")})); // no temp file left
+    }
+
+    void updateWritesOnceAndReadsItsOwnWrites()
+    {
+        writeFile(path(), "[Items]\r\nMy call=VK1AA\r\n");
+        IniFile ini(path());
+        QVERIFY(ini.beginUpdate());
+        ini.writeString("Items", "My call", "VK2BB");
+        ini.writeInteger("Form", "Nuv Top", 5);
+        QCOMPARE(ini.readString("Items", "My call", {}), QStringLiteral("VK2BB"));
+        QCOMPARE(IniFile(path()).readString("Items", "My call", {}), QStringLiteral("VK1AA")); // not yet written
+        QVERIFY(ini.commitUpdate());
+        QCOMPARE(readFile(path()), QByteArray("[Items]\r\nMy call=VK2BB\r\n[Form]\r\nNuv Top=5\r\n"));
+    }
+
+    void serviceAddressesComeFromTheServicesSection()
+    {
+        writeFile(path(), "[Services]\r\nNuvora API=http://127.0.0.1:8080/api/\r\nPOTA API=\r\n");
+        platform::setSettingsFilePath(path());
+        services::initialization();
+        platform::setSettingsFilePath({});
+        const services::Addresses a = services::addresses();
+        services::setAddresses(services::defaults());
+        QCOMPARE(a.nuvoraApi, QStringLiteral("http://127.0.0.1:8080/api/"));
+        QCOMPARE(a.potaApi, QString()); // an empty address is kept and fails as a request
+        QCOMPARE(a.qrz, QStringLiteral("https://www.qrz.com"));
+        QCOMPARE(a.nuvoraWeb, QStringLiteral("http://nuvora.invalid"));
+    }
+
+    void settingsFileLiesBesideTheExecutable()
+    {
+        const QString exe = QCoreApplication::applicationFilePath();
+        const QString expected = exe.endsWith(".exe") ? exe.chopped(4) + ".ini" : exe + ".ini";
+        QCOMPARE(platform::settingsFilePath(), expected);
+    }
+};
+
+KYT_TEST_MAIN(TestIniFile)
+#include "tst_inifile.moc"
