@@ -1,18 +1,24 @@
 #pragma once
 // Blocking HTTP requests. A request runs to its end on the calling thread (no event loop turns
-// meanwhile, so no timer tick runs inside it). Connecting may take 60 s; a transfer that receives
-// nothing for 30 s fails. TLS certificates are checked against the system's store, and answers
-// compressed with gzip, deflate, br or zstd are decoded.
+// meanwhile, so no timer tick runs inside it), so every request is bounded: connecting may take
+// 10 s and the whole request, redirects included, 20 s unless the client is given another limit;
+// a decoded answer larger than 32 MiB fails the request. At most 5 redirects are followed and
+// none from https to plain http. TLS certificates are checked against the system's store, and
+// answers compressed with gzip, deflate, br or zstd are decoded.
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 
 namespace platform {
 
 // A request that ended without a response: no route, refused, name look-up, TLS, a broken
-// transfer, or an address that is empty or malformed.
+// transfer, an answer over the size limit, the time limit, a refused redirect, or an address
+// that is empty or malformed.
 class HttpError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -28,11 +34,32 @@ struct HttpResponse {
     QString text() const;
 };
 
+// Request headers, sent in this order after the Host line.
+using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+constexpr qsizetype kMaxAnswerBytes = qsizetype(32) * 1024 * 1024;
+constexpr std::chrono::milliseconds kDefaultRequestLimit{20000};
+constexpr std::chrono::milliseconds kConnectLimit{10000};
+
 class HttpClient {
 public:
     virtual ~HttpClient() = default;
     // GET of an http or https address. Throws HttpError when no response arrives.
     virtual HttpResponse get(const QString &url) = 0;
+    // POST of a body with the given headers. Throws HttpError when no response arrives.
+    virtual HttpResponse post(const QString &url, const HttpHeaders &headers, const QByteArray &body) = 0;
+
+    // The longest time one request may take from its start to its last byte.
+    void setRequestLimit(std::chrono::milliseconds limit) { m_requestLimit = limit; }
+    std::chrono::milliseconds requestLimit() const { return m_requestLimit; }
+    // Trusts only the certificates in this PEM file instead of the system's store (a private
+    // authority); empty restores the system's store.
+    void setTrustedCertificates(const QString &pemFile) { m_trustedCertificates = pemFile; }
+    QString trustedCertificates() const { return m_trustedCertificates; }
+
+private:
+    std::chrono::milliseconds m_requestLimit = kDefaultRequestLimit;
+    QString m_trustedCertificates;
 };
 
 // The client over the system's HTTP library.

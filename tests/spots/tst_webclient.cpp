@@ -5,6 +5,7 @@
 #include "loopbackhttpserver.h"
 #include "testmain.h"
 
+#include <QTcpServer>
 #include <QTest>
 
 using namespace testsupport;
@@ -26,6 +27,8 @@ private slots:
                                           << plain;
         QTest::newRow("gzip") << Headers{{"Content-Encoding", "gzip"}} << gzipBody(plain.toUtf8()) << plain;
         QTest::newRow("deflate") << Headers{{"Content-Encoding", "deflate"}} << deflateBody(plain.toUtf8()) << plain;
+        QTest::newRow("br") << Headers{{"Content-Encoding", "br"}} << brotliBody(plain.toUtf8()) << plain;
+        QTest::newRow("zstd") << Headers{{"Content-Encoding", "zstd"}} << zstdBody(plain.toUtf8()) << plain;
     }
     void returnsStatusAndDecodedBody()
     {
@@ -54,6 +57,113 @@ private slots:
         QFETCH(QString, address);
         const auto client = platform::createHttpClient();
         QVERIFY_THROWS_EXCEPTION(platform::HttpError, client->get(address));
+    }
+
+    void postSendsHeadersInOrderAndTheBodyAsItStands()
+    {
+        LoopbackHttpServer server;
+        server.setReply("/post", HttpReply{200, "ok", {}});
+        const QByteArray body("{\"a\":\"\xc3\xa9\"}\r\n\0z", 14);
+        const auto client = platform::createHttpClient();
+        const platform::HttpResponse r = client->post(
+            server.baseUrl() + "/post", {{"Accept", "*/*"}, {"Accept-Encoding", "gzip"}, {"Content-Type", "a/b"}, {"User-Agent", "ua"}},
+            body);
+        QCOMPARE(r.status, 200);
+        QCOMPARE(server.requests().size(), 1);
+        const HttpRequest got = server.requests().first();
+        QCOMPARE(got.method, QByteArray("POST"));
+        QCOMPARE(got.body, body);
+        QList<QByteArray> names;
+        for (const auto &h : got.headerLines)
+            names << h.first;
+        QCOMPARE(got.headerLines.mid(1, 4), Headers({{"Accept", "*/*"}, {"Accept-Encoding", "gzip"}, {"Content-Type", "a/b"},
+                                                    {"User-Agent", "ua"}}));
+        QCOMPARE(names, QList<QByteArray>({"Host", "Accept", "Accept-Encoding", "Content-Type", "User-Agent", "Content-Length"}));
+    }
+
+    // A small compressed answer that would fill memory once decoded stops at the cap.
+    void decodedAnswerIsCappedAt32MiB_data()
+    {
+        QTest::addColumn<qsizetype>("size");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("exactly the cap") << platform::kMaxAnswerBytes << true;
+        QTest::newRow("one byte more") << platform::kMaxAnswerBytes + 1 << false;
+        QTest::newRow("far beyond") << platform::kMaxAnswerBytes * 8 << false;
+    }
+    void decodedAnswerIsCappedAt32MiB()
+    {
+        QFETCH(qsizetype, size);
+        QFETCH(bool, accepted);
+        LoopbackHttpServer server;
+        server.setReply("/bomb", HttpReply{200, gzipBody(QByteArray(size, '0')), {{"Content-Encoding", "gzip"}}});
+        const auto client = platform::createHttpClient();
+        try {
+            const platform::HttpResponse r = client->get(server.baseUrl() + "/bomb");
+            QVERIFY(accepted);
+            QCOMPARE(r.body.size(), size);
+        } catch (const platform::HttpError &e) {
+            QVERIFY2(!accepted, e.what());
+            QVERIFY2(QByteArray(e.what()).endsWith("answer larger than 32 MiB"), e.what());
+        }
+    }
+
+    void wholeRequestEndsAtItsLimit()
+    {
+        using namespace std::chrono_literals;
+        LoopbackHttpServer server;
+        server.setReply("/slow", HttpReply{200, QByteArray(1000, 'x'), {}, 50}); // 50 s to the last byte
+        QTcpServer silent; // takes connections and never answers
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+        const auto client = platform::createHttpClient();
+        QCOMPARE(client->requestLimit(), 20000ms);
+        client->setRequestLimit(400ms);
+        QVERIFY_THROWS_EXCEPTION(platform::HttpError, client->get(server.baseUrl() + "/slow"));
+        QVERIFY_THROWS_EXCEPTION(platform::HttpError, client->get(QStringLiteral("http://127.0.0.1:%1/x").arg(silent.serverPort())));
+    }
+
+    void followsAtMostFiveRedirects_data()
+    {
+        QTest::addColumn<int>("hops");
+        QTest::newRow("five") << 5;
+        QTest::newRow("six") << 6;
+    }
+    void followsAtMostFiveRedirects()
+    {
+        QFETCH(int, hops);
+        LoopbackHttpServer server;
+        for (int i = 0; i < hops; ++i)
+            server.setReply("/r" + QByteArray::number(i),
+                            HttpReply{i % 2 ? 302 : 307, {}, {{"Location", "/r" + QByteArray::number(i + 1)}}});
+        server.setReply("/r" + QByteArray::number(hops), HttpReply{200, "end", {}});
+        const auto client = platform::createHttpClient();
+        if (hops <= 5) {
+            QCOMPARE(client->get(server.baseUrl() + "/r0").body, QByteArray("end"));
+        } else {
+            QVERIFY_THROWS_EXCEPTION(platform::HttpError, client->get(server.baseUrl() + "/r0"));
+            QCOMPARE(server.requests().size(), 6);
+        }
+    }
+
+    void redirectNeverLeadsFromHttpsToPlainHttp()
+    {
+        LoopbackHttpServer tls(LoopbackHttpServer::Https);
+        LoopbackHttpServer plain;
+        plain.setReply("/x", HttpReply{200, "plain", {}});
+        tls.setReply("/x", HttpReply{200, "secure", {}});
+        tls.setReply("/up", HttpReply{302, {}, {{"Location", (plain.baseUrl() + "/hop").toUtf8()}}});
+        plain.setReply("/hop", HttpReply{302, {}, {{"Location", (tls.baseUrl() + "/x").toUtf8()}}});
+        tls.setReply("/down", HttpReply{302, {}, {{"Location", (plain.baseUrl() + "/x").toUtf8()}}});
+        const auto client = platform::createHttpClient();
+        client->setTrustedCertificates(LoopbackHttpServer::certificateFile());
+        QCOMPARE(client->get(plain.baseUrl() + "/hop").body, QByteArray("secure"));
+        try {
+            client->get(tls.baseUrl() + "/down");
+            QFAIL("a downgrade was followed");
+        } catch (const platform::HttpError &e) {
+            QVERIFY2(QByteArray(e.what()).contains("redirect from https to plain http refused"), e.what());
+        }
+        QVERIFY_THROWS_EXCEPTION(platform::HttpError, client->get(tls.baseUrl() + "/up"));
+        QCOMPARE(plain.targets(), QList<QByteArray>({"/hop"}));
     }
 
     void readsValuesAsTheServiceWroteThem()

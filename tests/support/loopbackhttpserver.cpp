@@ -1,8 +1,13 @@
 #include "loopbackhttpserver.h"
 
+#include <QFile>
 #include <QSemaphore>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <memory>
 
 namespace testsupport {
 
@@ -11,18 +16,54 @@ QByteArray reason(int status)
 {
     switch (status) {
     case 200: return "OK";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 303: return "See Other";
+    case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
     case 404: return "Not Found";
     case 500: return "Internal Server Error";
     default: return "Status";
     }
 }
+QByteArray readFile(const QString &name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Hands out TLS sockets whose server side is started by the serving loop, which blocks on them
+// like on plain sockets.
+class TlsServer : public QTcpServer {
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+        conf.setLocalCertificate(QSslCertificate(readFile(LoopbackHttpServer::certificateFile())));
+        conf.setPrivateKey(QSslKey(readFile(qEnvironmentVariable("KYT_TEST_DATA") + "/loopback-tls-key.pem"), QSsl::Rsa));
+        conf.setPeerVerifyMode(QSslSocket::VerifyNone);
+        socket->setSslConfiguration(conf);
+        addPendingConnection(socket);
+    }
+};
 } // namespace
 
-LoopbackHttpServer::LoopbackHttpServer()
+QString LoopbackHttpServer::certificateFile()
+{
+    return qEnvironmentVariable("KYT_TEST_DATA") + "/loopback-tls-cert.pem";
+}
+
+LoopbackHttpServer::LoopbackHttpServer(Scheme scheme) : m_scheme(scheme)
 {
     QSemaphore started;
     m_thread = QThread::create([this, &started] {
-        QTcpServer server;
+        std::unique_ptr<QTcpServer> serverObject(m_scheme == Https ? new TlsServer : new QTcpServer);
+        QTcpServer &server = *serverObject;
         server.listen(QHostAddress::LocalHost, 0);
         m_port = server.serverPort();
         started.release();
@@ -30,7 +71,14 @@ LoopbackHttpServer::LoopbackHttpServer()
             if (!server.waitForNewConnection(20))
                 continue;
             while (QTcpSocket *socket = server.nextPendingConnection()) {
-                QByteArray head;
+                if (auto *tls = qobject_cast<QSslSocket *>(socket)) {
+                    tls->startServerEncryption();
+                    if (!tls->waitForEncrypted(2000)) {
+                        delete socket;
+                        continue;
+                    }
+                }
+                QByteArray head = socket->readAll(); // a TLS handshake may have brought the request along
                 while (!head.contains("\r\n\r\n") && socket->waitForReadyRead(2000))
                     head += socket->readAll();
                 const qsizetype end = head.indexOf("\r\n\r\n");
@@ -43,13 +91,18 @@ LoopbackHttpServer::LoopbackHttpServer()
                 }
                 for (qsizetype i = 1; i < lines.size(); ++i) {
                     const qsizetype colon = lines[i].indexOf(':');
-                    if (colon > 0)
-                        request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+                    if (colon > 0) {
+                        const QByteArray name = lines[i].left(colon).trimmed();
+                        const QByteArray value = lines[i].mid(colon + 1).trimmed();
+                        request.headers.insert(name.toLower(), value);
+                        request.headerLines.append({name, value});
+                    }
                 }
                 QByteArray body = end >= 0 ? head.mid(end + 4) : QByteArray();
                 const qsizetype length = request.headers.value("content-length").toLongLong();
                 while (body.size() < length && socket->waitForReadyRead(2000))
                     body += socket->readAll();
+                request.body = body;
                 {
                     QMutexLocker lock(&m_mutex);
                     m_requests << request;
@@ -59,9 +112,17 @@ LoopbackHttpServer::LoopbackHttpServer()
                 out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n";
                 for (const auto &h : reply.headers)
                     out += h.first + ": " + h.second + "\r\n";
-                out += "\r\n" + reply.body;
+                out += "\r\n";
+                if (reply.trickleMs <= 0)
+                    out += reply.body;
                 socket->write(out);
                 while (socket->bytesToWrite() > 0 && socket->waitForBytesWritten(2000)) {
+                }
+                for (qsizetype i = 0; reply.trickleMs > 0 && i < reply.body.size() && !m_stop; ++i) {
+                    QThread::msleep(ulong(reply.trickleMs));
+                    socket->write(reply.body.mid(i, 1));
+                    if (!socket->waitForBytesWritten(2000) || socket->state() != QAbstractSocket::ConnectedState)
+                        break;
                 }
                 socket->disconnectFromHost();
                 if (socket->state() != QAbstractSocket::UnconnectedState)
@@ -83,7 +144,7 @@ LoopbackHttpServer::~LoopbackHttpServer()
 
 QString LoopbackHttpServer::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_port.load());
+    return QStringLiteral("%1://127.0.0.1:%2").arg(m_scheme == Https ? "https" : "http").arg(m_port.load());
 }
 
 void LoopbackHttpServer::setReply(const QByteArray &target, const HttpReply &reply)
@@ -140,6 +201,64 @@ QByteArray deflateBody(const QByteArray &plain)
 {
     // qCompress gives a zlib stream behind a four-byte length: the "deflate" coding of HTTP
     return qCompress(plain).mid(4);
+}
+
+QByteArray brotliBody(const QByteArray &plain)
+{
+    // One uncompressed meta-block and an empty last one; bits are packed from the lowest up.
+    QByteArray out;
+    quint32 bits = 0;
+    int used = 0;
+    auto put = [&](quint32 value, int count) {
+        for (int k = 0; k < count; ++k) {
+            bits |= ((value >> k) & 1u) << used;
+            if (++used == 8) {
+                out += char(bits);
+                bits = 0;
+                used = 0;
+            }
+        }
+    };
+    auto flush = [&] {
+        if (used > 0)
+            put(0, 8 - used);
+    };
+    put(0, 1); // window of 16 bits
+    if (!plain.isEmpty()) {
+        const quint32 lengthLess1 = quint32(plain.size() - 1);
+        const int nibbles = lengthLess1 < (1u << 16) ? 4 : lengthLess1 < (1u << 20) ? 5 : 6;
+        put(0, 1);            // not last
+        put(quint32(nibbles - 4), 2);
+        put(lengthLess1, nibbles * 4);
+        put(1, 1);            // uncompressed
+        flush();
+        out += plain;
+    }
+    put(1, 1); // last
+    put(1, 1); // and empty
+    flush();
+    return out;
+}
+
+QByteArray zstdBody(const QByteArray &plain)
+{
+    auto le = [](quint64 v, int n) {
+        QByteArray b(n, 0);
+        for (int i = 0; i < n; ++i)
+            b[i] = char((v >> (8 * i)) & 0xFF);
+        return b;
+    };
+    // One frame: single segment with a four-byte content size, then raw blocks of up to 128 KiB.
+    QByteArray out = le(0xFD2FB528u, 4) + char(0xA0) + le(quint64(plain.size()), 4);
+    const qsizetype block = 128 * 1024;
+    qsizetype at = 0;
+    do {
+        const qsizetype n = qMin(block, plain.size() - at);
+        const bool last = at + n >= plain.size();
+        out += le((quint64(n) << 3) | (last ? 1u : 0u), 3) + plain.mid(at, n);
+        at += n;
+    } while (at < plain.size());
+    return out;
 }
 
 QByteArray gzipBody(const QByteArray &plain)

@@ -17,21 +17,27 @@ struct HttpReply {
     int status = 200;
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers; // sent as they stand
+    int trickleMs = 0; // above 0: the body goes out one byte at a time, this far apart
 };
 
 struct HttpRequest {
     QByteArray method;
     QByteArray target; // path and query as requested
     QMap<QByteArray, QByteArray> headers; // names in lower case
+    QList<QPair<QByteArray, QByteArray>> headerLines; // as sent, in their order
+    QByteArray body;
 };
 
 class LoopbackHttpServer {
 public:
-    LoopbackHttpServer();
+    enum Scheme { Http, Https };
+    explicit LoopbackHttpServer(Scheme scheme = Http);
     ~LoopbackHttpServer();
 
-    // "http://127.0.0.1:port"
+    // "http://127.0.0.1:port" or "https://127.0.0.1:port"
     QString baseUrl() const;
+    // The PEM file of the certificate the https server presents (its own authority).
+    static QString certificateFile();
     // The answer for a request target; targets without one get 404.
     void setReply(const QByteArray &target, const HttpReply &reply);
     void setJson(const QByteArray &target, const QByteArray &json, int status = 200);
@@ -50,6 +56,7 @@ private:
     mutable QMutex m_mutex;
     QMap<QByteArray, HttpReply> m_replies;
     QList<HttpRequest> m_requests;
+    Scheme m_scheme;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_port{0};
     QThread *m_thread = nullptr;
@@ -59,8 +66,11 @@ private:
 
 namespace testsupport {
 
-// Bodies for answers with Content-Encoding gzip and deflate.
+// Bodies for answers with Content-Encoding gzip, deflate, br and zstd (the last two stored
+// without compression, which every decoder must read).
 QByteArray gzipBody(const QByteArray &plain);
 QByteArray deflateBody(const QByteArray &plain);
+QByteArray brotliBody(const QByteArray &plain);
+QByteArray zstdBody(const QByteArray &plain);
 
 } // namespace testsupport
