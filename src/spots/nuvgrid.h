@@ -110,6 +110,15 @@ void GridGotorecord(StringGrid *grid, int TheRow);
 // Scrolls the grid to its last page.
 void Gridgotolastrecord(StringGrid *grid);
 
+// Fills the POTA log grid from a hunter log copied from the POTA web pages into a text file:
+// 10 columns, one row per "Hunter" record after the preamble's "Hunter" line. Raises "File not
+// found: " with the name when no such file exists; a file larger than kMaxScrapedLogBytes raises
+// too. Any other trouble ends the import silently.
+void LoadPOTALogToGrid(const QString &FileName, StringGrid *grid);
+// The same over the file's text, into a table already set to 10 columns and 2 rows.
+void FillPOTALogTable(StringTable &table, const QString &text);
+constexpr qint64 kMaxScrapedLogBytes = 32 * 1024 * 1024;
+
 // The painters' decisions for one cell of SGNuv, SGPota and sgPOTAlog, taken from the row's texts,
 // the shared colour and age variables, the grid's selected-row global and (for the spot grids) the
 // current-spot call. Row 0 gets the title look.

@@ -1,0 +1,168 @@
+// The reader of a hunter log copied from the POTA web pages. The page's layout, as the copy
+// gives it, is defined by this reader alone:
+//
+//   preamble ... a line "Hunter"
+//   then per contact: a line "Hunter"
+//                     date time[TAB activator TAB operator]
+//                     [activator TAB operator | activator, then operator on the next line]
+//                     mycall TAB band TAB mode text "(MODE)" TAB location TAB reference name
+
+#include "nuvgrid.h"
+
+#include "kytmisc.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <stdexcept>
+
+namespace nuvgrid {
+
+namespace {
+
+const QLatin1Char kTab('\t');
+const QLatin1Char kBlank(' ');
+const QLatin1String kHunter("Hunter");
+
+// Lines of the text as a text-file reader gives them: CR LF, LF or CR ends a line; reading past
+// the end gives empty lines.
+class LineReader {
+public:
+    explicit LineReader(const QString &text) : m_text(text) {}
+    bool eof() const { return m_pos >= m_text.size(); }
+    QString readLine()
+    {
+        const qsizetype n = m_text.size();
+        qsizetype i = m_pos;
+        while (i < n && m_text[i] != QLatin1Char('\r') && m_text[i] != QLatin1Char('\n'))
+            ++i;
+        const QString line = m_text.mid(m_pos, i - m_pos);
+        if (i < n && m_text[i] == QLatin1Char('\r'))
+            ++i;
+        if (i < n && m_text[i] == QLatin1Char('\n'))
+            ++i;
+        m_pos = i;
+        return line;
+    }
+
+private:
+    const QString &m_text;
+    qsizetype m_pos = 0;
+};
+
+// The text before the separator and the text after it; without the separator, an empty text
+// and the whole text.
+std::pair<QString, QString> splitAt(const QString &text, QChar separator)
+{
+    const qsizetype at = text.indexOf(separator);
+    if (at < 0)
+        return {QString(), text};
+    return {text.left(at), text.mid(at + 1)};
+}
+
+// The mode between "(" and the first ")" after it; with no "(" the text before the first ")".
+QString modeOf(const QString &field)
+{
+    const qsizetype open = field.indexOf(QLatin1Char('('));
+    const qsizetype close = field.indexOf(QLatin1Char(')'), open < 0 ? 0 : open + 1);
+    if (close < 0)
+        return QString();
+    return field.mid(open + 1, close - open - 1);
+}
+
+} // namespace
+
+void FillPOTALogTable(StringTable &table, const QString &text)
+{
+    using kytmisc::Trim;
+    LineReader in(text);
+    while (!in.eof())
+        if (Trim(in.readLine()) == kHunter)
+            break;
+    if (in.eof())
+        return;
+
+    int row = 1;
+    while (!in.eof()) {
+        const QString line = in.readLine();
+        if (line.isEmpty() || Trim(line) != kHunter)
+            continue;
+        if (table.rowCount() <= row)
+            table.setRowCount(row + 1);
+
+        QString dateTime = Trim(in.readLine());
+        const bool hasTab = dateTime.contains(kTab);
+        const QString copy = dateTime;
+        const qsizetype blank = dateTime.indexOf(kBlank);
+        if (blank >= 0) {
+            dateTime.replace(QLatin1Char('-'), QLatin1Char('/'));
+            table.setCell(COL_potalogDATE, row, dateTime.left(blank));
+            table.setCell(COL_potalogTIME, row, hasTab ? dateTime.mid(blank + 1, 5) : dateTime.mid(blank + 1));
+        } else {
+            table.setCell(COL_potalogDATE, row, dateTime);
+            table.setCell(COL_potalogTIME, row, QString());
+        }
+
+        if (hasTab) {
+            const auto [activator, op] = splitAt(splitAt(copy, kTab).second, kTab);
+            table.setCell(COL_potalogSTATION, row, activator);
+            table.setCell(COL_potalogOPERATOR, row, op);
+        } else {
+            const QString station = Trim(in.readLine());
+            if (station.contains(kTab)) {
+                const auto [activator, op] = splitAt(station, kTab);
+                table.setCell(COL_potalogSTATION, row, activator);
+                table.setCell(COL_potalogOPERATOR, row, op);
+            } else {
+                table.setCell(COL_potalogSTATION, row, station);
+                table.setCell(COL_potalogOPERATOR, row, Trim(in.readLine()));
+            }
+        }
+
+        // Each field's rest is trimmed again, so an empty field (two TABs) vanishes.
+        QString rest = Trim(in.readLine());
+        auto take = [&rest]() {
+            auto [field, after] = splitAt(rest, kTab);
+            rest = Trim(after);
+            return field;
+        };
+        table.setCell(COL_potalogMYCALL, row, Trim(take()));
+        table.setCell(COL_potalogBAND, row, take());
+        table.setCell(COL_potalogMODE, row, modeOf(take()));
+        table.setCell(COL_potalogLOCATION, row, take());
+        const auto [sigId, name] = splitAt(rest, kBlank);
+        table.setCell(COL_potalogSIGID, row, sigId);
+        table.setCell(COL_potalogNAME, row, Trim(name));
+        ++row;
+    }
+    if (table.rowCount() > row)
+        table.setRowCount(row);
+}
+
+void LoadPOTALogToGrid(const QString &FileName, StringGrid *grid)
+{
+    grid->beginUpdate();
+    grid->setColCount(COL_potalogMAX);
+    grid->setRowCount(2);
+    grid->endUpdate();
+    if (!QFileInfo::exists(FileName))
+        throw std::runtime_error(QStringLiteral("File not found: %1").arg(FileName).toStdString());
+
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    if (file.size() > kMaxScrapedLogBytes)
+        throw std::runtime_error(QStringLiteral("File too large: %1 (more than %2 MB)")
+                                     .arg(FileName)
+                                     .arg(kMaxScrapedLogBytes / (1024 * 1024))
+                                     .toStdString());
+    const QByteArray bytes = file.read(kMaxScrapedLogBytes);
+    if (file.error() != QFileDevice::NoError)
+        return;
+    const QString text = QString::fromLocal8Bit(bytes);
+
+    grid->beginUpdate();
+    FillPOTALogTable(grid->table(), text);
+    grid->endUpdate();
+}
+
+} // namespace nuvgrid

@@ -1,0 +1,154 @@
+// The reader of a hunter log copied from the POTA web pages into a text file: realistic copies,
+// the layout's variants and quirks, files cut short or without records, and a missing file.
+
+#include "nuvgrid.h"
+#include "testmain.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace nuvgrid;
+
+namespace {
+
+using Rows = QVector<QStringList>;
+
+const QStringList kTitles{"Date", "Time", "Activator", "Operator", "Band", "Mode", "Location", "SigID", "Name", "MyCall"};
+const QStringList kOld1{"old", "row", "one", "", "", "", "", "", "", ""};
+
+// A POTA log grid holding three old data rows.
+void prepare(StringGrid &grid)
+{
+    nuvgrid_InitializePOTALogGrid(&grid);
+    grid.setRowCount(4);
+    grid.table().setRow(1, kOld1);
+    grid.table().setRow(2, {"old", "row", "two"});
+    grid.table().setRow(3, {"old", "row", "three"});
+}
+
+// The data rows of the grid.
+Rows dataRows(const StringGrid &grid)
+{
+    Rows out;
+    for (int r = 1; r < grid.rowCount(); ++r)
+        out << grid.table().row(r);
+    return out;
+}
+
+QString dataFile(const char *name)
+{
+    return qEnvironmentVariable("KYT_TEST_DATA") + QLatin1Char('/') + QLatin1String(name);
+}
+
+} // namespace
+
+class TestScrapedHunterLog : public QObject {
+    Q_OBJECT
+private slots:
+    void copiesOfTheHunterLogPage_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<Rows>("rows");
+        QTest::newRow("three layouts of a record")
+            << dataFile("pota-hunter-log.txt")
+            << Rows{{"2024/01/15", "14:35", "K1ABC", "K1ABC", "20m", "CW", "US-MA", "K-0001", "Example State Park", "N0CALL"},
+                    {"2024/01/15", "15:02", "W1AW/P", "W1AW", "40m", "SSB", "US-CT", "K-1234", "Other State Forest", "N0CALL"},
+                    {"2024/01/16", "09:10", "VE3XYZ/P", "VE3XYZ", "15m", "FT8", "CA-ON", "VE-0123",
+                     "Lakeside Provincial Park", "N0CALL/M"}};
+        QTest::newRow("a record cut short at the end")
+            << dataFile("pota-hunter-log-cut.txt")
+            << Rows{{"2024/02/01", "10:00", "KB1XYZ", "KB1XYZ", "17m", "SSB", "US-NH", "K-2000", "Mountain View Park", "N0CALL"},
+                    {"2024/02/01", "10:20", "KB2ABC", "", "", "", "", "", "", ""}};
+    }
+    void copiesOfTheHunterLogPage()
+    {
+        QFETCH(QString, file);
+        QFETCH(Rows, rows);
+        StringGrid grid;
+        prepare(grid);
+        LoadPOTALogToGrid(file, &grid);
+        QCOMPARE(grid.colCount(), COL_potalogMAX);
+        QCOMPARE(grid.table().row(0), kTitles);
+        QCOMPARE(dataRows(grid), rows);
+    }
+
+    void layoutVariantsAndQuirks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Rows>("rows");
+        const QString pre = "Log\r\nHunter\r\nHunter\r\n";
+        const QString station = "K1ABC\tK2DEF\r\n";
+        const QString detail = "N0CALL\t20\tCW (CW)\tUS-MA\tK-0001 A Park\r\n";
+        QTest::newRow("date and time, dashes become slashes")
+            << pre + "2024-01-15 14:35\r\n" + station + detail
+            << Rows{{"2024/01/15", "14:35", "K1ABC", "K2DEF", "20", "CW", "US-MA", "K-0001", "A Park", "N0CALL"}};
+        QTest::newRow("TAB after the time: five characters, calls from the same line")
+            << pre + "2024-01-15 14:35:07\tK1ABC\tK2DEF\r\n" + detail
+            << Rows{{"2024/01/15", "14:35", "K1ABC", "K2DEF", "20", "CW", "US-MA", "K-0001", "A Park", "N0CALL"}};
+        QTest::newRow("no blank: the date keeps its dashes, no time")
+            << pre + "2024-01-15\r\n" + station + detail
+            << Rows{{"2024-01-15", "", "K1ABC", "K2DEF", "20", "CW", "US-MA", "K-0001", "A Park", "N0CALL"}};
+        QTest::newRow("station line without TAB: the operator on the next line")
+            << pre + "2024-01-15 14:35\r\n  K1ABC/P \r\n K1ABC\r\n" + detail
+            << Rows{{"2024/01/15", "14:35", "K1ABC/P", "K1ABC", "20", "CW", "US-MA", "K-0001", "A Park", "N0CALL"}};
+        QTest::newRow("mode without parentheses, site without blank")
+            << pre + "2024-01-15 14:35\r\n" + station + "N0CALL\t20\tCW\tUS-MA\tK-0001\r\n"
+            << Rows{{"2024/01/15", "14:35", "K1ABC", "K2DEF", "20", "", "US-MA", "", "K-0001", "N0CALL"}};
+        QTest::newRow("mode before the first closing bracket when there is no opening one")
+            << pre + "2024-01-15 14:35\r\n" + station + "N0CALL\t20\tSSB) x\tUS-MA\tK-0001 A Park\r\n"
+            << Rows{{"2024/01/15", "14:35", "K1ABC", "K2DEF", "20", "SSB", "US-MA", "K-0001", "A Park", "N0CALL"}};
+        QTest::newRow("band and location keep the blanks before their TAB")
+            << pre + "2024-01-15 14:35\r\n" + station + "N0CALL \t20m  \tCW (CW)\tUS-MA \t K-0001  A Park \r\n"
+            << Rows{{"2024/01/15", "14:35", "K1ABC", "K2DEF", "20m  ", "CW", "US-MA ", "K-0001", "A Park", "N0CALL"}};
+        QTest::newRow("an empty field moves the following ones forward")
+            << pre + "2024-01-15 14:35\r\n" + station + "N0CALL\t\tCW (CW)\tUS-MA\tK-0001 A Park\r\n"
+            << Rows{{"2024/01/15", "14:35", "K1ABC", "K2DEF", "CW (CW)", "", "", "K-0001", "A Park", "N0CALL"}};
+        QTest::newRow("lines between records are skipped, LF line ends")
+            << QString("Hunter\nHunter\n2024-01-15 14:35\nA1A\tA1A\nN0CALL\t20\tCW (CW)\tX\tK-1 P\n"
+                       "Activator\n\n  Hunter  \n2024-01-16 08:00\nB2B\tB2B\nN0CALL\t40\tFT8 (FT8)\tY\tK-2 Q")
+            << Rows{{"2024/01/15", "14:35", "A1A", "A1A", "20", "CW", "X", "K-1", "P", "N0CALL"},
+                    {"2024/01/16", "08:00", "B2B", "B2B", "40", "FT8", "Y", "K-2", "Q", "N0CALL"}};
+        QTest::newRow("the preamble's Hunter line starts no record")
+            << "Hunter\r\n2024-01-15 14:35\r\n" + station + detail << Rows{};
+        QTest::newRow("a preamble and lines but no record") << "Log\r\nHunter\r\n\r\nShowing 0 entries\r\n" << Rows{};
+        QTest::newRow("ends right after the preamble: row 1 untouched") << "Log\r\nHunter\r\n" << Rows{kOld1};
+        QTest::newRow("no Hunter line at all: row 1 untouched") << "Log\r\nnothing here\r\n" << Rows{kOld1};
+        QTest::newRow("lower-case hunter is not the word") << "hunter\r\nHunter\r\n" << Rows{kOld1};
+    }
+    void layoutVariantsAndQuirks()
+    {
+        QFETCH(QString, text);
+        QFETCH(Rows, rows);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("scraped.txt");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(text.toLocal8Bit());
+        }
+        StringGrid grid;
+        prepare(grid);
+        LoadPOTALogToGrid(path, &grid);
+        QCOMPARE(grid.table().row(0), kTitles);
+        QCOMPARE(dataRows(grid), rows);
+    }
+
+    void aMissingFileRaisesAfterTheGridIsCutToOneDataRow()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("none.txt");
+        StringGrid grid;
+        prepare(grid);
+        try {
+            LoadPOTALogToGrid(path, &grid);
+            QFAIL("no exception");
+        } catch (const std::runtime_error &e) {
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("File not found: ") + path);
+        }
+        QCOMPARE(grid.rowCount(), 2);
+        QCOMPARE(grid.table().row(1), kOld1);
+    }
+};
+
+KYT_TEST_MAIN(TestScrapedHunterLog)
+#include "tst_scrapedhunterlog.moc"
