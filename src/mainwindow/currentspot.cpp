@@ -16,16 +16,11 @@
 
 using namespace kytmisc;
 using namespace nuvoraapiclient;
+using platform::addNamedAction;
+using platform::addNamedMenu;
 using platform::clWindow;
 
 namespace {
-
-QAction *addNamedAction(QMenu *menu, const QString &caption, const char *name)
-{
-    QAction *a = menu->addAction(caption);
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
-}
 
 void attachMenu(QWidget *w, QMenu *menu, QWidget *mapFrom = nullptr)
 {
@@ -61,8 +56,7 @@ void TformNuvora::setupCurrentSpotPanel()
     // Pop-up menu of the Nuvora grid with its "Copy" submenu.
     PopupMenuNuv = new QMenu(this);
     PopupMenuNuv->setObjectName(QStringLiteral("PopupMenuNuv"));
-    QMenu *copyNuv = PopupMenuNuv->addMenu(QStringLiteral("Copy"));
-    copyNuv->setObjectName(QStringLiteral("Copy1"));
+    QMenu *copyNuv = addNamedMenu(PopupMenuNuv, QStringLiteral("Copy"), "Copy1");
     Copyselectedrowentriestocurrentspotentries1 = addNamedAction(
         copyNuv, QStringLiteral("Copy selected row entries to current spot entries"),
         "Copyselectedrowentriestocurrentspotentries1");
@@ -82,8 +76,7 @@ void TformNuvora::setupCurrentSpotPanel()
     // Pop-up menu of the POTA grid with its "Copy" submenu.
     PopUpMenuPOTA = new QMenu(this);
     PopUpMenuPOTA->setObjectName(QStringLiteral("PopUpMenuPOTA"));
-    QMenu *copyPota = PopUpMenuPOTA->addMenu(QStringLiteral("Copy"));
-    copyPota->setObjectName(QStringLiteral("Copy2"));
+    QMenu *copyPota = addNamedMenu(PopUpMenuPOTA, QStringLiteral("Copy"), "Copy2");
     CopyPOTArowtoLoggingpanel1 = addNamedAction(
         copyPota, QStringLiteral("Copy selected row entries to current spot entries"), "CopyPOTArowtoLoggingpanel1");
     Copysigandsiginfotocomments1 = addNamedAction(
@@ -99,9 +92,25 @@ void TformNuvora::setupCurrentSpotPanel()
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     AddPtocactivatorscall1 =
         addNamedAction(PopupMenu1, QStringLiteral("Add /P to activator's call"), "AddPtocactivatorscall1");
+    // This item has never had a command; it stays as it is laid out.
+    Copycurrentspotentriestonewspotentries1 =
+        addNamedAction(PopupMenu1, QStringLiteral("Copy current spot entries to new spot entries"),
+                       "Copycurrentspotentriestonewspotentries1");
     Switchsiginforandcomments1 =
         addNamedAction(PopupMenu1, QStringLiteral("Switch sig info and comments"), "Switchsiginforandcomments1");
     PopupMenu1->addSeparator();
+    Search3 = addNamedMenu(PopupMenu1, QStringLiteral(" Search log"), "Search3");
+    SearchlogforpriorQSOsqqtihcall1 = addNamedAction(Search3, QStringLiteral("Search log for prior QSOs qqtih call"),
+                                                     "SearchlogforpriorQSOsqqtihcall1");
+    Searchlogforpriorcontactswithclassactivation1 =
+        addNamedAction(Search3, QStringLiteral("Search log for prior contacts activation of sigid"),
+                       "Searchlogforpriorcontactswithclassactivation1");
+    SearchPOTAlogforactivaorcall1 = addNamedAction(PopupMenu1, QStringLiteral("Search POTA log for activator call"),
+                                                   "SearchPOTAlogforactivaorcall1");
+    Lookupactivatorstatus1 =
+        addNamedAction(PopupMenu1, QStringLiteral("Look up activator POTA status"), "Lookupactivatorstatus1");
+    Lookupactivatorstatus1->setToolTip(QStringLiteral("Response is in API messages"));
+    PopupMenu1->setToolTipsVisible(true);
     PopupMenu1->addSeparator();
     uneradiotocurrentspotfreq1 =
         addNamedAction(PopupMenu1, QStringLiteral("Tune radio to current spot freq"), "uneradiotocurrentspotfreq1");
@@ -239,11 +248,7 @@ void TformNuvora::ComboBoxSiginLogClick()
 void TformNuvora::EditspotcallChange()
 {
     setGroupColor(GroupBox18, clWindow);
-    const std::pair<QLineEdit *, const char *> boxes[] = {{EditSig, "Sig"}, {EditBand, "Band"}, {EditMode, "Mode"}};
-    for (const auto &[box, text] : boxes) {
-        platform::setWidgetColor(box, clWindow);
-        box->setText(QString::fromLatin1(text));
-    }
+    resetLogSearchBoxes();
 }
 
 void TformNuvora::CheckBoxcopytocurrentspotClick()
@@ -346,7 +351,3 @@ void TformNuvora::Copysigandsiginfotoclipboard1Click()
         QGuiApplication::clipboard()->setText(QStringLiteral("POTA ") + SGPota->cell(nuvgrid::kpotaID, row));
 }
 
-// Site log searches of the two grids. Not built yet: the log searches replace these bodies; until
-// then the full copy's automatic search sends nothing.
-void TformNuvora::SearchlogforcontactswithNuvClick() {}
-void TformNuvora::SearchlogforcontactswithPOTAClick() {}

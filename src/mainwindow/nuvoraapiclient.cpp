@@ -78,6 +78,8 @@ TformNuvora::TformNuvora(QWidget *parent) : QMainWindow(parent), Timer1(new QTim
     Timer1->stop();
     connectHandlers();
     setupCurrentSpotPanel();
+    setupGridCommands();
+    setupLogging();
     setupLinkLamps();
     FormCreate();
 }
@@ -170,12 +172,8 @@ void TformNuvora::FormCreate()
     nuvgrid::nuvgrid_initializeStringgridsports(SGNuv);
     nuvgrid::nuvgrid_InitializePOTAGrid(SGPota);
     nuvgrid::nuvgrid_InitializePOTALogGrid(sgPOTAlog);
-    SGNuv->setPainter([this](const StringTable &t, int col, int row) {
-        return nuvgrid::Nuvgrid_StringGridSpotsDrawCell(t, col, row, Editspotcall->text());
-    });
-    SGPota->setPainter([this](const StringTable &t, int col, int row) {
-        return nuvgrid::nuvgrid_SGSPOTADrawCell(t, col, row, Editspotcall->text());
-    });
+    SGNuv->setPainter([this](const StringTable &t, int col, int row) { return SGNuvDrawCell(t, col, row); });
+    SGPota->setPainter([this](const StringTable &t, int col, int row) { return SGPotaDrawCell(t, col, row); });
     sgPOTAlog->setPainter(nuvgrid::nuvgrid_SGSPOTALOgDrawCell);
 
     // The alerts list: report view with its eight columns.
@@ -217,8 +215,13 @@ void TformNuvora::FormShow()
         ComboBoxClass->setCurrentIndex(favouritesig);
         ComboBoxClassClick();
     });
-    platform::runGuarded([this] { SpeedButtonRefrechPOTAspotsClick(); });
-    platform::runGuarded([this] { speedbuttonrefreshnuvspotsClick(); });
+    {
+        // The first fills must not count as the operator's choice of a row.
+        const QSignalBlocker nuvDetached(SGNuv);
+        const QSignalBlocker potaDetached(SGPota);
+        platform::runGuarded([this] { SpeedButtonRefrechPOTAspotsClick(); });
+        platform::runGuarded([this] { speedbuttonrefreshnuvspotsClick(); });
+    }
     platform::runGuarded([this] {
         const QSignalBlocker detached(CheckBoxautosearchlog);
         CheckBoxautosearchlog->setChecked(flag_autosearch);

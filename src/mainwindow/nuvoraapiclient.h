@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "colors.h"
+#include "stringgrid.h"
 #include "ui_nuvora.h"
 
 class TformNuvora : public QMainWindow, public Ui::TformNuvora {
@@ -87,6 +88,67 @@ public:
     // Site log searches of the grids, run by the full copy while auto search is on.
     void SearchlogforcontactswithNuvClick();
     void SearchlogforcontactswithPOTAClick();
+
+    // Logging a contact and the log searches (src/logging/logcontact.cpp).
+    void setupLogging();
+    void SpeedButtonLogitClick();
+    void GroupBox22Click();
+    void Searchlogforcontactswithcall1Click();
+    void Searchlogforcontactwithcall1Click();
+    void SearchlogforpriorQSOsqqtihcall1Click();
+    void editspotparkidDblClick();
+    // The three result boxes back to "Sig", "Band" and "Mode" in the window colour.
+    void resetLogSearchBoxes();
+
+    // Spot grid commands and the grids' pop-up menus (gridcommands.cpp).
+    QMenu *Search1 = nullptr;
+    QAction *Searchlogforcontactswithcall1 = nullptr;
+    QAction *SearchlogforcontactswithNuv = nullptr;
+    QMenu *Spotlist1 = nullptr;
+    QAction *Firstrow1 = nullptr;
+    QAction *Lastrow1 = nullptr;
+    QAction *Loadfromcsvfile1 = nullptr;
+    QAction *savelogas2 = nullptr;
+    QAction *LookupcallonQRZ1 = nullptr;
+    QAction *Showparkdetails1 = nullptr;
+    QMenu *Clearmenu1 = nullptr;
+    QAction *ClearWSJTheardinselectedrow1 = nullptr;
+    QAction *Cleargrid1 = nullptr;
+    QMenu *Search2 = nullptr;
+    QAction *Searchlogforcontactwithcall1 = nullptr;
+    QAction *SearchlogforcontactswithPOTA = nullptr;
+    QMenu *Spotlist2 = nullptr;
+    QAction *Loadgrid1 = nullptr;
+    QAction *SaveGrid1 = nullptr;
+    QAction *miOpenQRZ = nullptr;
+    QAction *miOpenPotaApp = nullptr;
+    QMenu *Clearmenu2 = nullptr;
+    QAction *ClearWSJTheardinselectedrow2 = nullptr;
+    QAction *Clear2 = nullptr;
+    QAction *Copycurrentspotentriestonewspotentries1 = nullptr;
+    QMenu *Search3 = nullptr;
+    QAction *SearchlogforpriorQSOsqqtihcall1 = nullptr;
+    QAction *Searchlogforpriorcontactswithclassactivation1 = nullptr;
+    QAction *SearchPOTAlogforactivaorcall1 = nullptr;
+    QAction *Lookupactivatorstatus1 = nullptr;
+    void setupGridCommands();
+    void SGNuvSelectCell(int ACol, int ARow);
+    void SGPotaSelectCell(int ACol, int ARow);
+    void SGNuvFixedCellClick(int ACol, int ARow);
+    void SGPotaFixedCellClick(int ACol, int ARow);
+    void SGNuvDblClick();
+    void SGPotaDblClick();
+    CellStyle SGNuvDrawCell(const StringTable &grid, int ACol, int ARow) const;
+    CellStyle SGPotaDrawCell(const StringTable &grid, int ACol, int ARow) const;
+    void PopupMenuNuvPopup();
+    void PopUpMenuPOTAPopup();
+    void PopupMenu1Popup();
+    void ClearWSJTheardinselectedrow1Click();
+    void ClearWSJTheardinselectedrow2Click();
+    void Cleargrid1Click();
+    void Clear2Click();
+    void Firstrow1Click();
+    void Lastrow1Click();
 
     // Sibling link: link-dependent controls, incoming datagrams, tuning requests (src/link/).
     void setupLinkLamps();

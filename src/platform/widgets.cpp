@@ -2,6 +2,7 @@
 
 #include "application.h"
 
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -20,6 +21,63 @@ void ClickGroupBox::mousePressEvent(QMouseEvent *event)
     QGroupBox::mousePressEvent(event);
     if (event->button() == Qt::LeftButton)
         emit clicked();
+}
+
+namespace {
+
+class DoubleClickFilter : public QObject {
+public:
+    DoubleClickFilter(QWidget *widget, std::function<void()> fn) : QObject(widget), m_fn(std::move(fn)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            runGuarded(m_fn);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_fn;
+};
+
+} // namespace
+
+namespace {
+
+class MenuItem : public QAction {
+public:
+    using QAction::QAction;
+    bool hasCommand() const { return isSignalConnected(QMetaMethod::fromSignal(&QAction::triggered)); }
+};
+
+} // namespace
+
+QAction *addNamedAction(QMenu *menu, const QString &caption, const char *name)
+{
+    auto *a = new MenuItem(caption, menu);
+    a->setObjectName(QString::fromLatin1(name));
+    menu->addAction(a);
+    return a;
+}
+
+bool hasCommand(const QAction *item)
+{
+    const auto *m = dynamic_cast<const MenuItem *>(item);
+    return !m || m->hasCommand();
+}
+
+QMenu *addNamedMenu(QMenu *menu, const QString &caption, const char *name)
+{
+    QMenu *sub = menu->addMenu(caption);
+    sub->setObjectName(QString::fromLatin1(name));
+    return sub;
+}
+
+void onDoubleClick(QWidget *widget, std::function<void()> fn)
+{
+    widget->installEventFilter(new DoubleClickFilter(widget, std::move(fn)));
 }
 
 RadioGroup::RadioGroup(QWidget *parent) : QGroupBox(parent), m_buttons(new QButtonGroup(this))

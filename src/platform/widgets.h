@@ -5,7 +5,9 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStringList>
+#include <functional>
 
 namespace platform {
 
@@ -56,6 +58,15 @@ private:
 // An editable combo whose typed text stays text: Enter or leaving the field neither adds it to the
 // list nor picks an item that matches it; only a choice from the list picks an item.
 void makeTypedTextOnly(QComboBox *combo);
+
+// A menu item or submenu with its given name as object name, appended to the menu.
+QAction *addNamedAction(QMenu *menu, const QString &caption, const char *name);
+QMenu *addNamedMenu(QMenu *menu, const QString &caption, const char *name);
+// Whether a command is connected to an item made by addNamedAction (always true for other items).
+bool hasCommand(const QAction *item);
+
+// Runs fn (guarded) when the widget is double-clicked with the left button.
+void onDoubleClick(QWidget *widget, std::function<void()> fn);
 
 // An edit that takes upper case only: typed letters become capitals where they stand.
 void makeUpperCaseOnly(QLineEdit *edit);

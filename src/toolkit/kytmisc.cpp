@@ -142,13 +142,23 @@ void initialization(const QString &applicationDir)
 
 QString Msc_makedatestring(QChar separator)
 {
-    const QDate d = platform::utcNow().date();
-    return QString::number(d.year()) + separator + twoDigits(d.month()) + separator + twoDigits(d.day());
+    return Msc_makedatestring(separator, platform::utcNow());
 }
 
 QString Msc_maketimestring()
 {
-    const QTime t = platform::utcNow().time();
+    return Msc_maketimestring(platform::utcNow());
+}
+
+QString Msc_makedatestring(QChar separator, const QDateTime &utc)
+{
+    const QDate d = utc.date();
+    return QString::number(d.year()) + separator + twoDigits(d.month()) + separator + twoDigits(d.day());
+}
+
+QString Msc_maketimestring(const QDateTime &utc)
+{
+    const QTime t = utc.time();
     return twoDigits(t.hour()) + QLatin1Char(':') + twoDigits(t.minute()) + QLatin1Char(':')
         + twoDigits(t.second());
 }

@@ -4,6 +4,7 @@
 
 #include "colors.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -84,6 +85,9 @@ void initialization(const QString &applicationDir = QString());
 
 QString Msc_makedatestring(QChar separator);
 QString Msc_maketimestring();
+// The same texts for a given UTC moment, so that a date and a time read together agree.
+QString Msc_makedatestring(QChar separator, const QDateTime &utc);
+QString Msc_maketimestring(const QDateTime &utc);
 void MISC_ResetRunningtime();
 void MSC_update_time();
 // Puts the running-time clock at a given reading (tests start it just before a boundary).
