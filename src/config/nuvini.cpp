@@ -1,9 +1,417 @@
 #include "nuvini.h"
 
+#include "colors.h"
+#include "inifile.h"
+#include "kytcommons.h"
+#include "kytdebug.h"
+#include "kytdialog.h"
+#include "kytmisc.h"
+#include "nuvapi.h"
+#include "nuvgrid.h"
+#include "nuvoraapiclient.h"
+#include "settings.h"
+#include "udpinterface.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+using namespace kytmisc;
+
 namespace nuvini {
 
-// The settings file is not read or written yet: the program runs on its built-in defaults.
-void LoadnuvINIData() {}
-void WritenuvNIData() {}
+namespace {
+
+// One key of the file and the value it stands for. Integers, booleans and colours go through
+// the integer accessors (a boolean as 0 or 1), strings through the string ones.
+struct Row {
+    enum Kind { Integer, Boolean, String };
+    QString section;
+    QString key;
+    Kind kind;
+    std::function<int()> getInt;
+    std::function<void(int)> setInt;
+    std::function<QString()> getText;
+    std::function<void(const QString &)> setText;
+};
+
+Row intRow(const QString &section, const QString &key, std::function<int()> get, std::function<void(int)> set)
+{
+    return {section, key, Row::Integer, std::move(get), std::move(set), {}, {}};
+}
+
+Row intVar(const QString &section, const QString &key, int &var)
+{
+    return intRow(section, key, [&var] { return var; }, [&var](int v) { var = v; });
+}
+
+Row colourVar(const QString &section, const QString &key, TColor &var)
+{
+    return intRow(section, key, [&var] { return int(var); }, [&var](int v) { var = TColor(v); });
+}
+
+Row boolRow(const QString &section, const QString &key, std::function<bool()> get, std::function<void(bool)> set)
+{
+    return {section, key, Row::Boolean, [get] { return get() ? 1 : 0; }, [set](int v) { set(v != 0); }, {}, {}};
+}
+
+Row boolVar(const QString &section, const QString &key, bool &var)
+{
+    return boolRow(section, key, [&var] { return var; }, [&var](bool v) { var = v; });
+}
+
+Row stringVar(const QString &section, const QString &key, QString &var)
+{
+    return {section, key, Row::String, {}, {}, [&var] { return var; }, [&var](const QString &v) { var = v; }};
+}
+
+template <typename W> W *required(W *window)
+{
+    if (!window)
+        throw std::logic_error("window missing");
+    return window;
+}
+
+// Window bounds are the outer ones, frame included. A window not yet shown has no frame of its
+// own, so it is taken to get the frame the main window has.
+QMargins frameOf(const QWidget *w)
+{
+    const QWidget *framed = w->isVisible() ? w : nuvoraapiclient::formNuvora;
+    if (!framed || !framed->isVisible())
+        return {};
+    const QRect outer = framed->frameGeometry();
+    const QRect inner = framed->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+enum class Bound { Top, Left, Height, Width };
+
+int boundOf(const QWidget *w, Bound b)
+{
+    const QMargins m = frameOf(w);
+    switch (b) {
+    case Bound::Top:
+        return w->pos().y();
+    case Bound::Left:
+        return w->pos().x();
+    case Bound::Height:
+        return w->height() + m.top() + m.bottom();
+    case Bound::Width:
+        return w->width() + m.left() + m.right();
+    }
+    return 0;
+}
+
+void setBound(QWidget *w, Bound b, int v)
+{
+    const QMargins m = frameOf(w);
+    switch (b) {
+    case Bound::Top:
+        w->move(w->pos().x(), v);
+        break;
+    case Bound::Left:
+        w->move(v, w->pos().y());
+        break;
+    case Bound::Height:
+        w->resize(w->width(), v - m.top() - m.bottom());
+        break;
+    case Bound::Width:
+        w->resize(v - m.left() - m.right(), w->height());
+        break;
+    }
+}
+
+Row boundRow(const QString &section, const QString &key, std::function<QWidget *()> window, Bound b)
+{
+    return intRow(
+        section, key, [window, b] { return boundOf(required(window()), b); },
+        [window, b](int v) { setBound(required(window()), b, v); });
+}
+
+TformNuvora *mainWindow()
+{
+    return required(nuvoraapiclient::formNuvora);
+}
+
+Row gridWidth(const QString &section, const QString &key, std::function<StringGrid *()> grid, int col)
+{
+    return intRow(
+        section, key, [grid, col] { return grid()->colWidth(col); },
+        [grid, col](int v) { grid()->setColWidth(col, v); });
+}
+
+// An alerts-list column: -1 sizes it to its contents, -2 to its title; anything below is out of
+// range and ends the load.
+Row alertsWidth(const QString &key, int col)
+{
+    return intRow(
+        QStringLiteral("Alerts"), key, [col] { return mainWindow()->ListViewAlerts->columnWidth(col); },
+        [col](int v) {
+            QTreeWidget *list = mainWindow()->ListViewAlerts;
+            if (v < -2)
+                throw std::range_error("column width out of range");
+            if (v == -1) {
+                list->resizeColumnToContents(col);
+            } else if (v == -2) {
+                const QString title = list->headerItem()->text(col);
+                list->setColumnWidth(col, list->header()->fontMetrics().horizontalAdvance(title) + 12);
+            } else {
+                list->setColumnWidth(col, v);
+            }
+        });
+}
+
+QString s(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+// The rows in load order.
+std::vector<Row> rows()
+{
+    using namespace nuvgrid;
+    using nuvoraapiclient::favouritesig;
+    using nuvoraapiclient::MyApikey;
+    using nuvoraapiclient::SiginLog;
+    const auto main = [] { return static_cast<QWidget *>(mainWindow()); };
+    const auto spots = [] { return mainWindow()->SGNuv; };
+    const auto pota = [] { return mainWindow()->SGPota; };
+    const auto potaLog = [] { return mainWindow()->sgPOTAlog; };
+    const auto dialog = [] { return static_cast<QWidget *>(required(settings::FormSettings)); };
+    const auto debug = [] { return static_cast<QWidget *>(required(kytdebug::FormDebug)); };
+    const auto udp = [] { return static_cast<QWidget *>(required(udpinterface::FormUDPInterface)); };
+    const QString form = s("Form");
+    const QString sc = s("Spots Col width");
+    const QString pc = s("POTA Col width");
+    const QString lc = s("POTA log Col width");
+    const QString items = s("Items");
+    const QString colours = s("Colours");
+    const QString sounds = s("Sounds");
+    const QString ports = s("UDP");
+    const QString udpForm = s("UDPInterface");
+    return {
+        boundRow(form, s("Nuv Top"), main, Bound::Top),
+        boundRow(form, s("Nuv Left"), main, Bound::Left),
+        boundRow(form, s("Nuv Height"), main, Bound::Height),
+        boundRow(form, s("Nuv Width"), main, Bound::Width),
+        // The page is shown without the tab-change reaction; a number that names no page
+        // leaves the page as it is.
+        intRow(
+            form, s("ActiveTab"), [] { return mainWindow()->PageControl1->currentIndex(); },
+            [](int v) {
+                if (v >= 0 && v < mainWindow()->PageControl1->count())
+                    mainWindow()->selectPageQuietly(v);
+            }),
+        gridWidth(sc, s("Date"), spots, Knuvdate),
+        gridWidth(sc, s("Time"), spots, Knuvtime),
+        gridWidth(sc, s("Class"), spots, kClass),
+        gridWidth(sc, s("Site ID"), spots, kID),
+        gridWidth(sc, s("Callsign"), spots, kCallsign),
+        gridWidth(sc, s("Frequency"), spots, kFrequency),
+        gridWidth(sc, s("Mode"), spots, kMode),
+        gridWidth(sc, s("Spotter"), spots, kspoter),
+        gridWidth(sc, s("Location"), spots, kLocation),
+        gridWidth(sc, s("Comments"), spots, kComments),
+        gridWidth(sc, s("Alt class"), spots, kaltClass),
+        gridWidth(sc, s("Alt WWFF"), spots, KWWFFid),
+        gridWidth(sc, s("Age"), spots, knuvage),
+        gridWidth(sc, s("Activation ID"), spots, kactID),
+        gridWidth(sc, s("DB"), spots, kdb),
+        intVar(s("Spots"), s("Refresh delay"), nuvREfreshDelay),
+        gridWidth(pc, s("Date"), pota, kpotadate),
+        gridWidth(pc, s("Age"), pota, kpotaage),
+        gridWidth(pc, s("Time"), pota, kpotatime),
+        gridWidth(pc, s("Site ID"), pota, kpotaID),
+        gridWidth(pc, s("Callsign"), pota, kpotaActivator),
+        gridWidth(pc, s("Frequency"), pota, kpotaFrequency),
+        gridWidth(pc, s("Mode"), pota, kpotaMode),
+        gridWidth(pc, s("Spotter"), pota, kpotaspotter),
+        gridWidth(pc, s("Comments"), pota, kpotacomments),
+        gridWidth(pc, s("Park name"), pota, kpotaparkname),
+        gridWidth(pc, s("ActivationID"), pota, kpotaActivationID),
+        gridWidth(pc, s("Grid"), pota, kpotagrid6),
+        gridWidth(pc, s("DB"), pota, kpotaDB),
+        intVar(s("POTA"), s("Refresh delay"), potaREfreshDelay),
+        gridWidth(lc, s("Date "), potaLog, COL_potalogDATE),
+        gridWidth(lc, s("Time"), potaLog, COL_potalogTIME),
+        gridWidth(lc, s("Station"), potaLog, COL_potalogSTATION),
+        gridWidth(lc, s("Operator"), potaLog, COL_potalogOPERATOR),
+        gridWidth(lc, s("My call"), potaLog, COL_potalogMYCALL),
+        gridWidth(lc, s("Band"), potaLog, COL_potalogBAND),
+        gridWidth(lc, s("Mode"), potaLog, COL_potalogMODE),
+        gridWidth(lc, s("Location"), potaLog, COL_potalogLOCATION),
+        gridWidth(lc, s("SigID"), potaLog, COL_potalogSIGID),
+        gridWidth(lc, s("Name"), potaLog, COL_potalogNAME),
+        alertsWidth(s("Date"), 0),
+        alertsWidth(s("Time"), 1),
+        alertsWidth(s("Callsign"), 2),
+        alertsWidth(s("Location"), 3),
+        alertsWidth(s("Frequency"), 4),
+        alertsWidth(s("Mode"), 5),
+        alertsWidth(s("Comments"), 6),
+        alertsWidth(s("Site ID"), 7),
+        stringVar(items, s("My API"), MyApikey),
+        stringVar(items, s("My call"), mycall),
+        stringVar(items, s("My Grid"), MyGrid),
+        intVar(items, s("favouritesig"), favouritesig),
+        intVar(items, s("Nuv Waitime"), nuvREfreshDelay),
+        boolVar(items, s("Add [KYTlog]"), FlagKYT_Log),
+        intVar(items, s("Favourite Sig"), SiginLog),
+        boolVar(items, s("Auto search log"), flag_autosearch),
+        boolVar(items, s("Debug"), flag_debug),
+        boolVar(items, s("Auto tune radio"), FlagAutoTune),
+        boolVar(items, s("Auto copy spot to current spots"), Flagcopytocurentspot),
+        boolVar(items, s("Nuv Spots"), flagNuvoraSpots),
+        boolVar(items, s("POTA Spots"), Flagpotaspots),
+        colourVar(colours, s("SOTA"), COLOR_SOTA),
+        colourVar(colours, s("WWFF"), COLOR_WWFF),
+        colourVar(colours, s("POTA"), COLOR_POTA),
+        colourVar(colours, s("SiOTA"), COLOR_SIOTA),
+        colourVar(colours, s("SHIRES"), COLOR_SHIRES),
+        colourVar(colours, s("SANOPC"), COLOR_SANPCPA),
+        colourVar(colours, s("KRMNPA"), COLOR_KRMNPA),
+        colourVar(colours, s("Sig worked"), clsigworked),
+        colourVar(colours, s("Sig not worked"), clsignotworked),
+        colourVar(colours, s("Activator call"), clactivatorcall),
+        colourVar(colours, s("Hot"), clhot),
+        colourVar(colours, s("Warm"), clwarm),
+        colourVar(colours, s("Faded"), clfaded),
+        colourVar(colours, s("Cold"), clcold),
+        colourVar(colours, s("Dont bother"), cldead),
+        colourVar(colours, s("Errror"), clError),
+        colourVar(colours, s("WSJT"), clwsjt),
+        colourVar(colours, s("Difference"), cldifference),
+        boolVar(sounds, s("All"), nuvapi::FlagSoundALL),
+        boolVar(sounds, s("SOTA"), nuvapi::FlagSoundSOTA),
+        boolVar(sounds, s("WWFF"), nuvapi::FlagSoundWWFF),
+        boolVar(sounds, s("POTA"), nuvapi::FlagSoundPOTA),
+        boolVar(sounds, s("SiOTA"), nuvapi::FlagSoundSiOTA),
+        boolVar(sounds, s("Sig in log"), nuvapi::FlagSoundSiginlog),
+        stringVar(s("Directories"), s("Files"), Dirfiles),
+        stringVar(s("Directories"), s("Sounds"), DirSounds),
+        boundRow(form, s("Settings Top"), dialog, Bound::Top),
+        boundRow(form, s("Settings Left"), dialog, Bound::Left),
+        boundRow(form, s("Settings Height"), dialog, Bound::Height),
+        boundRow(form, s("Settings Width"), dialog, Bound::Width),
+        // Setting the tick runs its click reaction, so the key box follows it.
+        boolRow(
+            form, s("Hide APIkey"), [] { return required(settings::FormSettings)->CheckBoxAPIkey->isChecked(); },
+            [](bool v) { required(settings::FormSettings)->CheckBoxAPIkey->setChecked(v); }),
+        boundRow(udpForm, s("width"), udp, Bound::Width),
+        boundRow(udpForm, s("height"), udp, Bound::Height),
+        boundRow(udpForm, s("top"), udp, Bound::Top),
+        boundRow(udpForm, s("left"), udp, Bound::Left),
+        stringVar(ports, s("PortCluster"), kytcommons::PortCluster),
+        stringVar(ports, s("PortEditor"), kytcommons::PortEditor),
+        stringVar(ports, s("portLink"), kytcommons::portLink),
+        stringVar(ports, s("PortLog"), kytcommons::portLog),
+        stringVar(ports, s("PortPSK"), kytcommons::PortPSK),
+        stringVar(ports, s("PortContest"), kytcommons::PortContest),
+        stringVar(ports, s("PortCNuv"), kytcommons::portNuv),
+        boolVar(ports, s("Show messages"), udpinterface::Flag_debugUDP),
+        boundRow(form, s("Debug Top"), debug, Bound::Top),
+        boundRow(form, s("Debug Left"), debug, Bound::Left),
+        boundRow(form, s("Debug Height"), debug, Bound::Height),
+        boundRow(form, s("Debug Width"), debug, Bound::Width),
+    };
+}
+
+constexpr std::size_t kActiveTabRow = 4;
+
+void readRow(const platform::IniFile &ini, const Row &row, bool fixedDefault)
+{
+    switch (row.kind) {
+    case Row::Integer:
+    case Row::Boolean: {
+        const int dflt = fixedDefault ? 0 : row.getInt();
+        row.setInt(row.kind == Row::Boolean ? int(ini.readBool(row.section, row.key, dflt != 0))
+                                            : ini.readInteger(row.section, row.key, dflt));
+        break;
+    }
+    case Row::String:
+        row.setText(ini.readString(row.section, row.key, row.getText()));
+        break;
+    }
+}
+
+void writeRow(platform::IniFile &ini, const Row &row)
+{
+    if (row.kind == Row::String)
+        ini.writeString(row.section, row.key, row.getText());
+    else
+        ini.writeInteger(row.section, row.key, row.getInt());
+}
+
+// Written on every save, never read back.
+const QString kPotaWff = QStringLiteral("QMT8RXVHD2NEYC4FS");
+
+void reportFailure(const QString &text)
+{
+    kytdialog::AskQuestion(Errorstring, text, false, clError);
+}
+
+} // namespace
+
+void LoadnuvINIData()
+{
+    const platform::IniFile ini(platform::settingsFilePath());
+    try {
+        const std::vector<Row> table = rows();
+        for (std::size_t i = 0; i < table.size(); ++i)
+            readRow(ini, table[i], i == kActiveTabRow); // a missing page means the first one
+    } catch (...) {
+        reportFailure(QStringLiteral("Loading ini file"));
+    }
+}
+
+void WritenuvNIData()
+{
+    platform::IniFile ini(platform::settingsFilePath());
+    try {
+        // All keys go into one new file that replaces the old one, so a save that fails, or a
+        // crash in the middle of one, never leaves a half-written file.
+        if (!ini.beginUpdate())
+            throw std::runtime_error("settings file unreadable");
+        const std::vector<Row> table = rows();
+        // Rows 1 to 5, the identity and option rows, the fixed key, then the rest in table order.
+        const auto writeRange = [&](std::size_t first, std::size_t last) {
+            for (std::size_t i = first; i <= last; ++i)
+                writeRow(ini, table[i - 1]);
+        };
+        writeRange(1, 5);
+        writeRange(54, 66);
+        ini.writeString(QStringLiteral("Items"), QStringLiteral("POTA_WFF"), kPotaWff);
+        writeRange(6, 53);
+        writeRange(67, table.size());
+        if (!ini.commitUpdate())
+            throw std::runtime_error("settings file not written");
+    } catch (...) {
+        ini.cancelUpdate();
+        reportFailure(QStringLiteral("Saving ini file"));
+    }
+}
+
+services::Addresses ReadServiceAddresses(const QString &fileName)
+{
+    const platform::IniFile ini(fileName);
+    const QString section = QStringLiteral("Services");
+    services::Addresses a = services::defaults();
+    a.nuvoraApi = ini.readString(section, QStringLiteral("Nuvora API"), a.nuvoraApi);
+    a.nuvoraWeb = ini.readString(section, QStringLiteral("Nuvora web"), a.nuvoraWeb);
+    a.potaApi = ini.readString(section, QStringLiteral("POTA API"), a.potaApi);
+    a.potaApp = ini.readString(section, QStringLiteral("POTA app"), a.potaApp);
+    a.qrz = ini.readString(section, QStringLiteral("QRZ"), a.qrz);
+    a.sota = ini.readString(section, QStringLiteral("SOTA"), a.sota);
+    return a;
+}
+
+void initialization()
+{
+    services::setAddresses(ReadServiceAddresses(platform::settingsFilePath()));
+}
 
 } // namespace nuvini

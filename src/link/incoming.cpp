@@ -9,6 +9,7 @@
 #include "kytcommons.h"
 #include "kytlanlink.h"
 #include "kytmisc.h"
+#include "settings.h"
 #include "udpinterface.h"
 
 using namespace kytmisc;
@@ -47,6 +48,8 @@ void TformNuvora::Processmessage(const QString &Messagerx)
         // Sets the text only: picking no item keeps the reports as they are.
         ComboBoxnewMode->setEditText(datagram::beforeComma(in.arguments));
         mypower = datagram::afterComma(in.arguments);
+        if (settings::FormSettings)
+            settings::FormSettings->Editpower->setText(mypower);
     } else if (in.command == QLatin1String("Search_Result")) {
         const datagram::SearchAnswer a = datagram::parseSearchResult(in.arguments);
         Showlogsearchresult(a.site, a.band, a.mode);

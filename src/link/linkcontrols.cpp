@@ -3,6 +3,7 @@
 #include "nuvoraapiclient.h"
 
 #include "kytcommons.h"
+#include "settings.h"
 
 void TformNuvora::synckytlogparameters()
 {
@@ -15,4 +16,6 @@ void TformNuvora::synckytlogparameters()
     row->removeWidget(Panel5);
     QWidget *anchor = logLinked ? static_cast<QWidget *>(GroupBox31) : static_cast<QWidget *>(GroupBoxUptime);
     row->insertWidget(row->indexOf(anchor) + 1, Panel5);
+    if (settings::FormSettings)
+        settings::FormSettings->CheckBoxtuneradio->setEnabled(kytcommons::LanLinkcontestState > 0);
 }

@@ -10,6 +10,7 @@
 #include "nuvabout.h"
 #include "nuvapi.h"
 #include "nuvgrid.h"
+#include "nuvini.h"
 #include "nuvoraapiclient.h"
 #include "services.h"
 #include "settings.h"
@@ -24,6 +25,7 @@ void initializeUnits(const QString &applicationDir)
     kytcommons::initialization();
     nuvapi::initialization();
     services::initialization();
+    nuvini::initialization();
     nuvgrid::initialization();
     kytsounds::initialization();
     kytlanlink::initialization();

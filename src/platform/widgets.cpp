@@ -2,10 +2,14 @@
 
 #include "application.h"
 
+#include <QLineEdit>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -145,6 +149,69 @@ void makeTypedTextOnly(QComboBox *combo)
     // The combo picks a matching item when its field's editing finishes; typing must not.
     if (QLineEdit *field = combo->lineEdit())
         QObject::disconnect(field, &QLineEdit::editingFinished, combo, nullptr);
+}
+
+SpinEdit::SpinEdit(QWidget *parent) : QAbstractSpinBox(parent)
+{
+    lineEdit()->setText(QStringLiteral("0"));
+    lineEdit()->installEventFilter(this);
+    platform::connectGuarded(lineEdit(), &QLineEdit::textChanged, this, [this] { emit changed(); });
+    // A typed number outside the range is brought into it when the box is left.
+    platform::connectGuarded(this, &QAbstractSpinBox::editingFinished, this, [this] {
+        bool ok = false;
+        const long long typed = lineEdit()->text().toLongLong(&ok);
+        if (ok && clamp(typed) != typed)
+            setValue(clamp(typed));
+    });
+}
+
+int SpinEdit::clamp(long long value) const
+{
+    return int(std::clamp<long long>(value, m_min, m_max));
+}
+
+int SpinEdit::value() const
+{
+    bool ok = false;
+    const long long typed = lineEdit()->text().toLongLong(&ok);
+    return ok ? clamp(typed) : m_min;
+}
+
+void SpinEdit::setValue(int value)
+{
+    const QString text = QString::number(clamp(value));
+    if (lineEdit()->text() != text)
+        lineEdit()->setText(text);
+}
+
+void SpinEdit::stepBy(int steps)
+{
+    setValue(clamp(static_cast<long long>(value()) + static_cast<long long>(steps) * m_step));
+}
+
+QValidator::State SpinEdit::validate(QString &input, int &) const
+{
+    // Digits with an optional sign, or nothing: a text that is no number reads as the lowest value.
+    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]{0,10}$"));
+    return wholeNumber.match(input).hasMatch() ? QValidator::Acceptable : QValidator::Invalid;
+}
+
+QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const
+{
+    StepEnabled e = StepNone;
+    if (value() < m_max)
+        e |= StepUpEnabled;
+    if (value() > m_min)
+        e |= StepDownEnabled;
+    return e;
+}
+
+bool SpinEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        emit clicked();
+    return QAbstractSpinBox::eventFilter(watched, event);
 }
 
 void makeUpperCaseOnly(QLineEdit *edit)

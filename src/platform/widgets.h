@@ -1,6 +1,7 @@
 #pragma once
 // Small controls the windows' layouts need beyond Qt's stock widgets.
 
+#include <QAbstractSpinBox>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
@@ -53,6 +54,43 @@ private:
 
     QButtonGroup *m_buttons;
     int m_index = -1;
+};
+
+// A whole-number spin box whose every change of text is a change: value() reads the text as a
+// number, a text that is no whole number as the lowest value, and brings it into the range.
+// setValue() brings a number into the range and reports a change only when the text changes; a
+// typed number outside the range is brought to the nearest bound when the box is left. A mouse
+// click into the text field (not on the arrows) is reported as clicked().
+class SpinEdit : public QAbstractSpinBox {
+    Q_OBJECT
+public:
+    explicit SpinEdit(QWidget *parent = nullptr);
+
+    int value() const;
+    void setValue(int value);
+    int minimum() const { return m_min; }
+    int maximum() const { return m_max; }
+    void setMinimum(int value) { m_min = value; }
+    void setMaximum(int value) { m_max = value; }
+    void setSingleStep(int value) { m_step = value; }
+
+    void stepBy(int steps) override;
+    QValidator::State validate(QString &input, int &pos) const override;
+
+signals:
+    void changed();
+    void clicked();
+
+protected:
+    StepEnabled stepEnabled() const override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    int clamp(long long value) const;
+
+    int m_min = 0;
+    int m_max = 99;
+    int m_step = 1;
 };
 
 // An editable combo whose typed text stays text: Enter or leaving the field neither adds it to the

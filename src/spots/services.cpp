@@ -1,7 +1,5 @@
 #include "services.h"
 
-#include "inifile.h"
-
 namespace services {
 
 namespace {
@@ -19,20 +17,6 @@ Addresses defaults()
             QStringLiteral("https://www.qrz.com"),        QStringLiteral("https://www.sotadata.org.uk")};
 }
 
-Addresses readAddresses(const QString &iniFileName)
-{
-    const platform::IniFile ini(iniFileName);
-    const QString s = QStringLiteral("Services");
-    Addresses a = defaults();
-    a.nuvoraApi = ini.readString(s, QStringLiteral("Nuvora API"), a.nuvoraApi);
-    a.nuvoraWeb = ini.readString(s, QStringLiteral("Nuvora web"), a.nuvoraWeb);
-    a.potaApi = ini.readString(s, QStringLiteral("POTA API"), a.potaApi);
-    a.potaApp = ini.readString(s, QStringLiteral("POTA app"), a.potaApp);
-    a.qrz = ini.readString(s, QStringLiteral("QRZ"), a.qrz);
-    a.sota = ini.readString(s, QStringLiteral("SOTA"), a.sota);
-    return a;
-}
-
 const Addresses &addresses()
 {
     return current();
@@ -40,7 +24,7 @@ const Addresses &addresses()
 
 void initialization()
 {
-    current() = readAddresses(platform::settingsFilePath());
+    current() = defaults();
 }
 
 void setAddresses(const Addresses &a)

@@ -17,12 +17,10 @@ struct Addresses {
 };
 
 Addresses defaults();
-// Reads [Services] of the given ini file; missing keys keep their defaults.
-Addresses readAddresses(const QString &iniFileName);
-
 // The addresses in use.
 const Addresses &addresses();
-// Reads them from the settings file (start-up).
+// Puts the defaults in use; the settings file's own reader then puts in its addresses
+// (nuvini::initialization).
 void initialization();
 // Puts other addresses in use (tests point them at loopback servers).
 void setAddresses(const Addresses &a);

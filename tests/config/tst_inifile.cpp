@@ -1,7 +1,6 @@
-// The ini file reader and writer, and the service addresses read from the settings file.
+// The ini file reader and writer.
 
 #include "inifile.h"
-#include "services.h"
 #include "testmain.h"
 
 #include <QDir>
@@ -235,20 +234,6 @@ private slots:
         QCOMPARE(IniFile(path()).readString("Items", "My call", {}), QStringLiteral("VK1AA")); // not yet written
         QVERIFY(ini.commitUpdate());
         QCOMPARE(readFile(path()), QByteArray("[Items]\r\nMy call=VK2BB\r\n[Form]\r\nNuv Top=5\r\n"));
-    }
-
-    void serviceAddressesComeFromTheServicesSection()
-    {
-        writeFile(path(), "[Services]\r\nNuvora API=http://127.0.0.1:8080/api/\r\nPOTA API=\r\n");
-        platform::setSettingsFilePath(path());
-        services::initialization();
-        platform::setSettingsFilePath({});
-        const services::Addresses a = services::addresses();
-        services::setAddresses(services::defaults());
-        QCOMPARE(a.nuvoraApi, QStringLiteral("http://127.0.0.1:8080/api/"));
-        QCOMPARE(a.potaApi, QString()); // an empty address is kept and fails as a request
-        QCOMPARE(a.qrz, QStringLiteral("https://www.qrz.com"));
-        QCOMPARE(a.nuvoraWeb, QStringLiteral("http://nuvora.invalid"));
     }
 
     void settingsFileLiesBesideTheExecutable()

@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "clock.h"
+#include "inifile.h"
 #include "internet.h"
 #include "loopbackhttpserver.h"
 #include "modalanswerer.h"
@@ -30,6 +31,12 @@ AppFixture::AppFixture(bool withWindows) : m_windows(withWindows)
     platform::setSaveFileChooser([](const platform::FileDialogRequest &) { return QString(); });
     platform::setOpenFileChooser([](const platform::FileDialogRequest &) { return QString(); });
     errorBoxes().clear();
+    // The settings file lies in the test's own folder, unless the test chose one itself (to read
+    // it again after a restart).
+    const QString chosen = platform::settingsFilePath();
+    platform::setSettingsFilePath({});
+    m_ownSettingsFile = chosen == platform::settingsFilePath();
+    platform::setSettingsFilePath(m_ownSettingsFile ? m_dir.filePath(QStringLiteral("KYTNuv.ini")) : chosen);
     startup::initializeUnits(m_dir.path());
     // Tests open the listener on free ports of their own, never on the program's fixed port.
     udpinterface::openListenerAtCreation = false;
@@ -45,6 +52,8 @@ AppFixture::~AppFixture()
     if (m_windows)
         startup::destroyWindows();
     services::setAddresses(services::defaults());
+    if (m_ownSettingsFile)
+        platform::setSettingsFilePath({});
     platform::setClock({});
     platform::setInternetCheck({});
     platform::setTerminateHandler({});

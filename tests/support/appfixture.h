@@ -33,6 +33,7 @@ public:
 private:
     QTemporaryDir m_dir;
     bool m_windows;
+    bool m_ownSettingsFile = false;
     int m_terminations = 0;
     QStringList m_shellRequests;
 };
