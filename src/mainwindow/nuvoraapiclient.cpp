@@ -81,6 +81,7 @@ TformNuvora::TformNuvora(QWidget *parent) : QMainWindow(parent), Timer1(new QTim
     setupGridCommands();
     setupLogging();
     setupLinkLamps();
+    setupSpotSubmission();
     FormCreate();
 }
 

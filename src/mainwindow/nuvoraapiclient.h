@@ -159,6 +159,11 @@ public:
     void TuneRadioviaKYTCluster(const QString &Freq, const QString &mode);
     void uneradiotocurrentspotfreq1Click();
 
+    // Spot submission to either service (src/spots/spotsubmission.cpp).
+    void setupSpotSubmission();
+    void ButtonSubmitSpotClick();
+    void SpeedButtonsubmitpotaspotClick();
+
     // Selects a tab from code, as the settings file does: no tab-change reaction.
     void selectPageQuietly(int index);
 

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <nlohmann/json.hpp>
 
 class StringTable;
 
@@ -29,6 +30,8 @@ QString NUVAPI_GetSpots(const QString &ActivityType);
 void NUVAPI_processspots(const QString &SpotsJson);
 // Parses, filters, ages, sorts and fills SGNuv.
 void NUVAPI_PopulateSpotsListAged(const QString &JsonData);
+// Sends a spot to the service; true when it took it. The outcome goes to the API-messages memo.
+bool NUVAPI_SubmitSpot(const nlohmann::ordered_json &SpotData);
 
 // The list builder over a plain table: false (table untouched) when the text is not JSON; throws
 // platform::JsonError for JSON that is not an array of spot objects with the keys read.

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 namespace platform {
 class HttpClient;
@@ -18,6 +19,10 @@ inline const QString SPOT_COMMENTS_URL = QStringLiteral("/spot/comments/%s/%s");
 inline const QString ACTIVATOR_URL = QStringLiteral("/stats/user/%s");
 inline const QString PARK_URL = QStringLiteral("/park/%s");
 inline const QString LOCATIONS_URL = QStringLiteral("/programs/locations/");
+inline const QString POST_SPOT_URL = QStringLiteral("/spot/");
+
+// Sends a spot to the POTA API; true when it took it. The outcome goes to the API-messages memo.
+bool POTAapi_SubmitSpot(const nlohmann::ordered_json &SpotData);
 
 // Each request returns nothing without a connection (after the "Internet error" box), for a
 // status other than 200 and for a body that is not JSON. JSON of the wrong kind throws
