@@ -7,18 +7,29 @@
 #include "nuvapi.h"
 #include "nuvgrid.h"
 #include "testmain.h"
+#include "useractions.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 
 using namespace nuvgrid;
 using platform::widgetColor;
+using testsupport::chooseMenuItem;
+using testsupport::clickGridCell;
+using testsupport::openContextMenu;
 
 namespace {
 
 TformNuvora *nuv()
 {
     return nuvoraapiclient::formNuvora;
+}
+
+// Shows the window without fetching spots, so rows can be clicked.
+void showWindow()
+{
+    kytmisc::flagNuvoraSpots = kytmisc::Flagpotaspots = false;
+    testsupport::showMainWindow();
 }
 
 void nuvRow(int row, const QString &sig, const QString &site, const QString &call, const QString &freq,
@@ -288,27 +299,41 @@ private slots:
 
     void gridCopyCommandsNeedASelectedRow_data()
     {
-        QTest::addColumn<int>("selected");
-        QTest::newRow("title click") << -1;
-        QTest::newRow("beyond the rows") << 2;
+        QTest::addColumn<bool>("titleClick");
+        QTest::newRow("title click") << true;
+        QTest::newRow("row beyond a shorter list") << false;
     }
 
     void gridCopyCommandsNeedASelectedRow()
     {
-        QFETCH(int, selected);
+        QFETCH(bool, titleClick);
         testsupport::AppFixture app;
+        showWindow();
         TformNuvora *f = nuv();
-        nuvRow(1, "WWFF", "XXFF-0001", "WW0WWW", "14.074", "CW");
-        potaRow(1, "XX-0001", "WW0WWW", "14.074", "CW");
-        nuvgrid::SGnuvselectedRow = selected;
-        nuvgrid::SGpotaSelectedRow = selected;
+        nuvRow(2, "WWFF", "XXFF-0001", "WW0WWW", "14.074", "CW");
+        potaRow(2, "XX-0001", "WW0WWW", "14.074", "CW");
+        if (titleClick) {
+            QVERIFY(clickGridCell(f->SGNuv, kID, 0));
+            QVERIFY(clickGridCell(f->SGPota, kpotaID, 0));
+        } else {
+            QVERIFY(clickGridCell(f->SGNuv, kID, 2));
+            QVERIFY(clickGridCell(f->SGPota, kpotaID, 2));
+            f->SGNuv->setRowCount(2); // the next refresh brings fewer spots
+            f->SGPota->setRowCount(2);
+        }
         fillPanel();
         QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
         const Panel before = panel();
-        for (QAction *a : {f->Copyaltclasssitetocurrentspotentries1, f->Copysigandidtocomments1, f->Copycommentstolog1,
-                           f->copysigandsiteittoclipboard1, f->Copysigandsiginfotocomments1,
-                           f->Copysigandsiginfotoclipboard1, f->CopyPOTArowtoLoggingpanel1})
-            a->trigger();
+        const QList<QPair<QWidget *, QStringList>> commands{
+            {f->SGNuv->viewport(), {"Copy1", "Copyaltclasssitetocurrentspotentries1"}},
+            {f->SGNuv->viewport(), {"Copy1", "Copysigandidtocomments1"}},
+            {f->SGNuv->viewport(), {"Copy1", "Copycommentstolog1"}},
+            {f->SGNuv->viewport(), {"Copy1", "copysigandsiteittoclipboard1"}},
+            {f->SGPota->viewport(), {"Copy2", "CopyPOTArowtoLoggingpanel1"}},
+            {f->SGPota->viewport(), {"Copy2", "Copysigandsiginfotocomments1"}},
+            {f->SGPota->viewport(), {"Copy2", "Copysigandsiginfotoclipboard1"}}};
+        for (const auto &[grid, path] : commands)
+            QVERIFY(chooseMenuItem(openContextMenu(grid), path));
         QCOMPARE(panel(), before);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("clip"));
     }
@@ -316,61 +341,68 @@ private slots:
     void gridCopyCommandsWithASelectedRow()
     {
         testsupport::AppFixture app;
+        showWindow();
         TformNuvora *f = nuv();
         nuvRow(1, "WWFF", "XXFF-0001", "WW0WWW", "14.074", "CW");
         potaRow(1, "XX-0009", "WW0WWW", "14.074", "CW");
-        nuvgrid::SGnuvselectedRow = 1;
-        nuvgrid::SGpotaSelectedRow = 1;
+        QVERIFY(clickGridCell(f->SGNuv, kCallsign, 1));
+        QVERIFY(clickGridCell(f->SGPota, kpotaActivator, 1));
         f->ComboBoxClass->setEditText(QStringLiteral("SOTA"));
         f->editspotparkid->setText(QStringLiteral("XX/AA-001"));
+        QWidget *nuvGrid = f->SGNuv->viewport();
+        QWidget *potaGrid = f->SGPota->viewport();
 
-        f->Copyaltclasssitetocurrentspotentries1->trigger();
+        QVERIFY(chooseMenuItem(openContextMenu(nuvGrid), {"Copy1", "Copyaltclasssitetocurrentspotentries1"}));
         QCOMPARE(f->Editlogcomments->text(), QStringLiteral("SOTA XX/AA-001"));
         QCOMPARE(f->ComboBoxClass->currentText(), QStringLiteral("WWFF"));
         QCOMPARE(f->editspotparkid->text(), QStringLiteral("XXFF-0002"));
 
-        f->Copysigandidtocomments1->trigger();
+        QVERIFY(chooseMenuItem(openContextMenu(nuvGrid), {"Copy1", "Copysigandidtocomments1"}));
         QCOMPARE(f->Editlogcomments->text(), QStringLiteral("WWFF XXFF-0001"));
-        f->Copycommentstolog1->trigger();
+        QVERIFY(chooseMenuItem(openContextMenu(nuvGrid), {"Copy1", "Copycommentstolog1"}));
         QCOMPARE(f->Editlogcomments->text(), QStringLiteral("QRV now"));
-        f->copysigandsiteittoclipboard1->trigger();
+        QVERIFY(chooseMenuItem(openContextMenu(nuvGrid), {"Copy1", "copysigandsiteittoclipboard1"}));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("WWFF XXFF-0001"));
-        f->Copysigandsiginfotocomments1->trigger();
+        QVERIFY(chooseMenuItem(openContextMenu(potaGrid), {"Copy2", "Copysigandsiginfotocomments1"}));
         QCOMPARE(f->Editlogcomments->text(), QStringLiteral("POTA XX-0009"));
-        f->Copysigandsiginfotoclipboard1->trigger();
+        QVERIFY(chooseMenuItem(openContextMenu(potaGrid), {"Copy2", "Copysigandsiginfotoclipboard1"}));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("POTA XX-0009"));
     }
 
     void fullCopyTunesTheRadioWhileContestIsLinked()
     {
         linktest::LinkRig rig;
+        showWindow();
+        rig.contest.take(); // the first show's greeting
         TformNuvora *f = nuv();
         kytmisc::FlagAutoTune = true;
         nuvRow(1, "POTA", "XX-0001", "WW0WWW", "14..074", "FT8");
-        nuvgrid::SGnuvselectedRow = 1;
+        QVERIFY(clickGridCell(f->SGNuv, kCallsign, 1));
+        QWidget *nuvGrid = f->SGNuv->viewport();
+        const QStringList fullCopy{"Copy1", "Copyselectedrowentriestocurrentspotentries1"};
 
         // Contest never heard: nothing goes out.
-        f->Copyselectedrowentriestocurrentspotentries1->trigger();
+        QVERIFY(chooseMenuItem(openContextMenu(nuvGrid), fullCopy));
         QCOMPARE(f->Editspotcall->text(), QStringLiteral("WW0WWW"));
         QVERIFY(rig.contest.take().isEmpty());
 
         rig.deliver("KYTContest,KYTNuv,0,ON", &rig.contest);
-        f->Copyselectedrowentriestocurrentspotentries1->trigger();
+        QVERIFY(chooseMenuItem(openContextMenu(nuvGrid), fullCopy));
         QCOMPARE(rig.contest.take(), (QStringList{"KYTNuv,KYTContest,TX CMD,Set Frequency, 14.074\r\n",
                                                   "KYTNuv,KYTContest,TX CMD,Set Mode, USB\r\n"}));
 
         // With no selected row the request carries what the panel holds.
-        nuvgrid::SGnuvselectedRow = -1;
+        QVERIFY(clickGridCell(f->SGNuv, kCallsign, 0));
         f->Editspotfrequency->setText(QStringLiteral("7.144"));
         f->ComboBoxnewMode->setEditText(QStringLiteral("SSB"));
-        f->Copyselectedrowentriestocurrentspotentries1->trigger();
+        QVERIFY(chooseMenuItem(openContextMenu(nuvGrid), fullCopy));
         QCOMPARE(rig.contest.take(), (QStringList{"KYTNuv,KYTContest,TX CMD,Set Frequency, 7.144\r\n",
                                                   "KYTNuv,KYTContest,TX CMD,Set Mode, SSB\r\n"}));
         QCOMPARE(f->ComboBoxRX->currentText(), QStringLiteral("59"));
 
         // Without auto tune nothing is sent.
         kytmisc::FlagAutoTune = false;
-        f->CopyPOTArowtoLoggingpanel1->trigger();
+        QVERIFY(chooseMenuItem(openContextMenu(f->SGPota->viewport()), {"Copy2", "CopyPOTArowtoLoggingpanel1"}));
         QVERIFY(rig.contest.take().isEmpty());
     }
 
