@@ -18,14 +18,17 @@ namespace linktest {
 
 class FakeSibling {
 public:
-    FakeSibling() { m_socket.bind(QHostAddress(QHostAddress::LocalHost), 0); }
+    // On a free port, or on the given one (bound() tells whether it was free).
+    explicit FakeSibling(quint16 port = 0) { m_bound = m_socket.bind(QHostAddress(QHostAddress::LocalHost), port); }
     QString port() const { return QString::number(m_socket.localPort()); }
+    bool bound() const { return m_bound; }
 
     // Sends raw bytes to the program's listener.
-    void send(const QByteArray &bytes)
+    void send(const QByteArray &bytes) { sendTo(bytes, udpinterface::FormUDPInterface->listenerPort()); }
+    // Sends raw bytes to a listener on another port (a program in another process).
+    void sendTo(const QByteArray &bytes, quint16 port)
     {
-        m_socket.writeDatagram(bytes, QHostAddress(QHostAddress::LocalHost),
-                               udpinterface::FormUDPInterface->listenerPort());
+        m_socket.writeDatagram(bytes, QHostAddress(QHostAddress::LocalHost), port);
     }
 
     // Everything received so far (waits a little for what is under way).
@@ -40,6 +43,7 @@ public:
 
 private:
     QUdpSocket m_socket;
+    bool m_bound = false;
 };
 
 class LinkRig {

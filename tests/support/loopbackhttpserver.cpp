@@ -1,5 +1,6 @@
 #include "loopbackhttpserver.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QSemaphore>
 #include <QSslConfiguration>
@@ -103,6 +104,7 @@ LoopbackHttpServer::LoopbackHttpServer(Scheme scheme) : m_scheme(scheme)
                 while (body.size() < length && socket->waitForReadyRead(2000))
                     body += socket->readAll();
                 request.body = body;
+                request.receivedAtMs = QDateTime::currentMSecsSinceEpoch();
                 {
                     QMutexLocker lock(&m_mutex);
                     m_requests << request;

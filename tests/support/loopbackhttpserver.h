@@ -26,6 +26,7 @@ struct HttpRequest {
     QMap<QByteArray, QByteArray> headers; // names in lower case
     QList<QPair<QByteArray, QByteArray>> headerLines; // as sent, in their order
     QByteArray body;
+    qint64 receivedAtMs = 0; // QDateTime::currentMSecsSinceEpoch() when the request had arrived
 };
 
 class LoopbackHttpServer {

@@ -1,0 +1,176 @@
+// The real program, started the way its users start it: its own executable in a folder of its own
+// with a settings file beside it that points the spot services at loopback stand-ins. The log and
+// contest programs are played by sockets on loopback; everything is checked from outside the process.
+
+#include "linkrig.h"
+#include "loopbackhttpserver.h"
+#include "spotstandins.h"
+#include "testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <functional>
+
+using linktest::FakeSibling;
+using testsupport::LoopbackHttpServer;
+
+namespace {
+
+// The program's link runs on its built-in ports (listener 1949, log 2237, contest 1946). Two runs of
+// this test on one machine would fight over them, so a run holds this lock while the program lives.
+constexpr quint16 kProgramPort = 1949;
+constexpr quint16 kLogPort = 2237;
+constexpr quint16 kContestPort = 1946;
+
+// Waits, letting events run, until the condition holds or the time is up.
+bool waitUntil(const std::function<bool()> &condition, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// Every datagram a stand-in sibling has received, gathered over the whole run.
+struct SiblingStandIn {
+    explicit SiblingStandIn(quint16 port) : socket(port) {}
+    FakeSibling socket;
+    QStringList received;
+    bool waitFor(const QString &line, int ms)
+    {
+        return waitUntil(
+            [&] {
+                received << socket.take();
+                return received.contains(line);
+            },
+            ms);
+    }
+};
+
+} // namespace
+
+class TestWholeProgram : public QObject {
+    Q_OBJECT
+
+    QLockFile m_portsLock{QDir::temp().filePath(QStringLiteral("kytnuv-link-ports.lock"))};
+    QTemporaryDir m_folder;
+    LoopbackHttpServer m_services;
+    std::unique_ptr<SiblingStandIn> m_log;
+    std::unique_ptr<SiblingStandIn> m_contest;
+    QProcess m_program;
+    QByteArray m_output;
+
+    QString settingsText() const
+    {
+        const QString base = m_services.baseUrl();
+        return QStringLiteral("[Services]\r\nNuvora API=%1/api/\r\nNuvora web=%1\r\nPOTA API=%1\r\nPOTA app=%1\r\n"
+                              "QRZ=%1\r\nSOTA=%1\r\n")
+            .arg(base);
+    }
+
+    // When each request for this target arrived, in ms.
+    QList<qint64> requestTimes(const QByteArray &target) const
+    {
+        QList<qint64> times;
+        for (const testsupport::HttpRequest &r : m_services.requests())
+            if (r.target == target)
+                times << r.receivedAtMs;
+        return times;
+    }
+    bool waitForRequests(const QByteArray &target, int count, int ms)
+    {
+        return waitUntil([&] { return requestTimes(target).size() >= count; }, ms);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_portsLock.tryLock(180000), "another run of the whole program holds the link ports");
+        QVERIFY(m_folder.isValid());
+        m_log = std::make_unique<SiblingStandIn>(kLogPort);
+        m_contest = std::make_unique<SiblingStandIn>(kContestPort);
+        QVERIFY2(m_log->socket.bound() && m_contest->socket.bound(), "the log or contest port is taken");
+
+        using testsupport::jsonText;
+        m_services.setJson("/api/ALL", jsonText({testsupport::nuvSpot("VK2ABC", "2024-05-01 14:25")}));
+        m_services.setJson("/spot/activator", jsonText({testsupport::potaSpot("K1ABC", "2024-05-01T14:25:00")}));
+
+        // The program's settings file is the executable's name with ".ini", so it runs from a copy.
+        const QString program = qEnvironmentVariable("KYT_PROGRAM");
+        QVERIFY2(QFile::exists(program), "KYT_PROGRAM names no executable");
+        const QString copy = m_folder.filePath(QStringLiteral("KYTNuv"));
+        std::error_code linkError;
+        std::filesystem::create_hard_link(program.toStdString(), copy.toStdString(), linkError);
+        if (linkError)
+            QVERIFY(QFile::copy(program, copy));
+        QFile ini(m_folder.filePath(QStringLiteral("KYTNuv.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(settingsText().toLatin1());
+        ini.close();
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_program.setProcessEnvironment(env);
+        m_program.setWorkingDirectory(m_folder.path());
+        m_program.setProcessChannelMode(QProcess::MergedChannels);
+        connect(&m_program, &QProcess::readyRead, this, [this] { m_output += m_program.readAll(); });
+        m_program.start(copy, {});
+        QVERIFY2(m_program.waitForStarted(10000), qPrintable(m_program.errorString()));
+    }
+
+    void announcesItselfToContestAndLog()
+    {
+        QVERIFY2(m_contest->waitFor(QStringLiteral("KYTNuv,KYTContest,0,HELLO\r\n"), 20000), qPrintable(m_output));
+        QVERIFY(m_log->waitFor(QStringLiteral("KYTNuv,KYTLog,0,HELLO\r\n"), 5000));
+    }
+
+    void answersTheLogProgramsHelloWithOn()
+    {
+        m_log->received.clear();
+        m_log->socket.sendTo("KYTLog,KYTNuv,0,HELLO\r\n", kProgramPort);
+        QVERIFY2(m_log->waitFor(QStringLiteral("KYTNuv,KYTLog,0,ON\r\n"), 5000), qPrintable(m_log->received.join('|')));
+    }
+
+    void fetchesBothListsAtStart()
+    {
+        QVERIFY2(waitForRequests("/api/ALL", 1, 20000), qPrintable(m_services.targets().join(' ')));
+        QVERIFY2(waitForRequests("/spot/activator", 1, 20000), qPrintable(m_services.targets().join(' ')));
+    }
+
+    void fetchesThePotaListAgainWhenItsCountdownEnds()
+    {
+        // The POTA countdown starts from its delay of 10 s once the first-show refresh has run.
+        QVERIFY2(waitForRequests("/spot/activator", 2, 30000), qPrintable(m_services.targets().join(' ')));
+        const QList<qint64> times = requestTimes("/spot/activator");
+        QVERIFY2(times[1] - times[0] >= 9000, qPrintable(QStringLiteral("refetched after %1 ms").arg(times[1] - times[0])));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_program.state() == QProcess::NotRunning) {
+            m_output += m_program.readAll();
+            QFAIL(qPrintable(QStringLiteral("the program ended on its own (exit code %1):\n%2")
+                                 .arg(m_program.exitCode())
+                                 .arg(QString::fromLocal8Bit(m_output))));
+        }
+        m_program.terminate();
+        if (!m_program.waitForFinished(10000)) {
+            m_program.kill();
+            m_program.waitForFinished(5000);
+        }
+        m_output += m_program.readAll();
+        for (const char *report : {"runtime error:", "AddressSanitizer", "LeakSanitizer"})
+            QVERIFY2(!m_output.contains(report), m_output.constData());
+    }
+};
+
+KYT_TEST_MAIN(TestWholeProgram)
+#include "tst_wholeprogram.moc"
