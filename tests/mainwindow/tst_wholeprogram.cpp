@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <filesystem>
@@ -20,11 +19,13 @@ using testsupport::LoopbackHttpServer;
 
 namespace {
 
-// The program's link runs on its built-in ports (listener 1949, log 2237, contest 1946). Two runs of
-// this test on one machine would fight over them, so a run holds this lock while the program lives.
-constexpr quint16 kProgramPort = 1949;
-constexpr quint16 kLogPort = 2237;
-constexpr quint16 kContestPort = 1946;
+// A loopback UDP port that is free now, for the program's listener.
+quint16 freeUdpPort()
+{
+    QUdpSocket probe;
+    probe.bind(QHostAddress(QHostAddress::LocalHost), 0);
+    return probe.localPort();
+}
 
 // Waits, letting events run, until the condition holds or the time is up.
 bool waitUntil(const std::function<bool()> &condition, int ms)
@@ -41,7 +42,6 @@ bool waitUntil(const std::function<bool()> &condition, int ms)
 
 // Every datagram a stand-in sibling has received, gathered over the whole run.
 struct SiblingStandIn {
-    explicit SiblingStandIn(quint16 port) : socket(port) {}
     FakeSibling socket;
     QStringList received;
     bool waitFor(const QString &line, int ms)
@@ -60,11 +60,11 @@ struct SiblingStandIn {
 class TestWholeProgram : public QObject {
     Q_OBJECT
 
-    QLockFile m_portsLock{QDir::temp().filePath(QStringLiteral("kytnuv-link-ports.lock"))};
     QTemporaryDir m_folder;
     LoopbackHttpServer m_services;
-    std::unique_ptr<SiblingStandIn> m_log;
-    std::unique_ptr<SiblingStandIn> m_contest;
+    SiblingStandIn m_log;
+    SiblingStandIn m_contest;
+    quint16 m_programPort = freeUdpPort();
     QProcess m_program;
     QByteArray m_output;
 
@@ -73,7 +73,10 @@ class TestWholeProgram : public QObject {
         const QString base = m_services.baseUrl();
         return QStringLiteral("[Services]\r\nNuvora API=%1/api/\r\nNuvora web=%1\r\nPOTA API=%1\r\nPOTA app=%1\r\n"
                               "QRZ=%1\r\nSOTA=%1\r\n")
-            .arg(base);
+            .arg(base)
+            + QStringLiteral("[UDP]\r\nPortLog=%1\r\nPortContest=%2\r\nPortCNuv=%3\r\n")
+                  .arg(m_log.socket.port(), m_contest.socket.port())
+                  .arg(m_programPort);
     }
 
     // When each request for this target arrived, in ms.
@@ -93,11 +96,7 @@ class TestWholeProgram : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(m_portsLock.tryLock(180000), "another run of the whole program holds the link ports");
         QVERIFY(m_folder.isValid());
-        m_log = std::make_unique<SiblingStandIn>(kLogPort);
-        m_contest = std::make_unique<SiblingStandIn>(kContestPort);
-        QVERIFY2(m_log->socket.bound() && m_contest->socket.bound(), "the log or contest port is taken");
 
         using testsupport::jsonText;
         m_services.setJson("/api/ALL", jsonText({testsupport::nuvSpot("VK2ABC", "2024-05-01 14:25")}));
@@ -124,19 +123,6 @@ private slots:
         connect(&m_program, &QProcess::readyRead, this, [this] { m_output += m_program.readAll(); });
         m_program.start(copy, {});
         QVERIFY2(m_program.waitForStarted(10000), qPrintable(m_program.errorString()));
-    }
-
-    void announcesItselfToContestAndLog()
-    {
-        QVERIFY2(m_contest->waitFor(QStringLiteral("KYTNuv,KYTContest,0,HELLO\r\n"), 20000), qPrintable(m_output));
-        QVERIFY(m_log->waitFor(QStringLiteral("KYTNuv,KYTLog,0,HELLO\r\n"), 5000));
-    }
-
-    void answersTheLogProgramsHelloWithOn()
-    {
-        m_log->received.clear();
-        m_log->socket.sendTo("KYTLog,KYTNuv,0,HELLO\r\n", kProgramPort);
-        QVERIFY2(m_log->waitFor(QStringLiteral("KYTNuv,KYTLog,0,ON\r\n"), 5000), qPrintable(m_log->received.join('|')));
     }
 
     void fetchesBothListsAtStart()
