@@ -172,9 +172,11 @@ int SpinEdit::clamp(long long value) const
 
 int SpinEdit::value() const
 {
+    // A typed number stays as typed until the box is left; a text that is no number (also one
+    // beyond the integer range) reads as the lowest value.
     bool ok = false;
-    const long long typed = lineEdit()->text().toLongLong(&ok);
-    return ok ? clamp(typed) : m_min;
+    const int typed = lineEdit()->text().toInt(&ok);
+    return ok ? typed : m_min;
 }
 
 void SpinEdit::setValue(int value)

@@ -57,9 +57,9 @@ private:
 };
 
 // A whole-number spin box whose every change of text is a change: value() reads the text as a
-// number, a text that is no whole number as the lowest value, and brings it into the range.
-// setValue() brings a number into the range and reports a change only when the text changes; a
-// typed number outside the range is brought to the nearest bound when the box is left. A mouse
+// number, a text that is no whole number as the lowest value. setValue() brings a number into the
+// range and reports a change only when the text changes; a typed number outside the range is
+// brought to the nearest bound when the box is left. A mouse
 // click into the text field (not on the arrows) is reported as clicked().
 class SpinEdit : public QAbstractSpinBox {
     Q_OBJECT

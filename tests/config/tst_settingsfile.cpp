@@ -195,6 +195,114 @@ private slots:
                      qPrintable(it.key() + ": " + loaded.value(it.key()) + " loaded, " + it.value() + " saved"));
     }
 
+    // Each row: the file's text, loaded by the dialog's "Load" button over a running program
+    // whose page is "API messages", and one value afterwards.
+    void loadEdgeCases_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Nuv Waitime decides over Refresh delay")
+            << QByteArray("[Spots]\r\nRefresh delay=90\r\n[Items]\r\nNuv Waitime=120\r\n") << "nuv delay" << "120";
+        QTest::newRow("Refresh delay alone") << QByteArray("[Spots]\r\nRefresh delay=95\r\n") << "nuv delay" << "95";
+        QTest::newRow("a short delay is taken as it is") << QByteArray("[Spots]\r\nRefresh delay=5\r\n") << "nuv delay" << "5";
+        QTest::newRow("yes is no boolean") << QByteArray("[Items]\r\nDebug=yes\r\n") << "debug" << "0";
+        QTest::newRow("2 is true") << QByteArray("[Items]\r\nDebug=2\r\n") << "debug" << "1";
+        QTest::newRow("hexadecimal width") << QByteArray("[Spots Col width]\r\nSpotter=0x3C\r\n") << "SGNuv col 8" << "60";
+        QTest::newRow("a hidden column is shown") << QByteArray("[Spots Col width]\r\nDB=40\r\n") << "SGNuv col 14" << "40";
+        QTest::newRow("page 2 without fetching alerts") << QByteArray("[Form]\r\nActiveTab=2\r\n") << "page" << "2";
+        QTest::newRow("alerts not fetched") << QByteArray("[Form]\r\nActiveTab=2\r\n") << "alerts rows" << "1";
+        QTest::newRow("page 7 names no page") << QByteArray("[Form]\r\nActiveTab=7\r\n") << "page" << "3";
+        QTest::newRow("page -1 names no page") << QByteArray("[Form]\r\nActiveTab=-1\r\n") << "page" << "3";
+        QTest::newRow("no page means the first") << QByteArray("[Form]\r\nNuv Top=5\r\n") << "page" << "0";
+        QTest::newRow("no file means the first page") << QByteArray() << "page" << "0";
+        QTest::newRow("no file leaves the rest") << QByteArray() << "call" << "VK9OLD";
+        QTest::newRow("key cut to 2,047 characters")
+            << "[Items]\r\nMy API=" + QByteArray(3000, 'k') + "\r\n" << "key" << QString(2047, 'k');
+    }
+    void loadEdgeCases()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        testsupport::AppFixture app;
+        testsupport::showMainWindow();
+        testsupport::errorBoxes().clear(); // the first refreshes find no service
+        formNuvora->selectPageQuietly(3);
+        mycall = QStringLiteral("VK9OLD");
+        new QTreeWidgetItem(formNuvora->ListViewAlerts, QStringList{QStringLiteral("an alert")});
+        if (!file.isNull())
+            writeFile(path(), file);
+        settings::FormSettings->SpeedButtonLoad->click();
+        QMap<QString, QString> now = settingsInUse();
+        now["alerts rows"] = QString::number(formNuvora->ListViewAlerts->topLevelItemCount());
+        QCOMPARE(now.value(value), expected);
+        QVERIFY(testsupport::errorBoxes().isEmpty());
+    }
+
+    void alertsWidthBelowMinusTwoStopsTheLoad()
+    {
+        testsupport::AppFixture app;
+        testsupport::showMainWindow();
+        writeFile(path(), "[Form]\r\nNuv Top=7\r\nActiveTab=1\r\nDebug Top=9\r\n"
+                          "[Spots Col width]\r\nSpotter=33\r\n[POTA log Col width]\r\nName=44\r\n"
+                          "[Spots]\r\nRefresh delay=300\r\n[POTA]\r\nRefresh delay=200\r\n"
+                          "[Alerts]\r\nDate=-3\r\nTime=77\r\n"
+                          "[Items]\r\nMy call=VK5LATE\r\nNuv Waitime=400\r\n[Colours]\r\nHot=255\r\n");
+        const QMap<QString, QString> before = settingsInUse();
+        testsupport::ModalAnswerer answer;
+        settings::FormSettings->SpeedButtonLoad->click();
+        QCOMPARE(answer.count(), 1);
+        QCOMPARE(answer.last().title, QStringLiteral("KYT Log error"));
+        QCOMPARE(answer.last().text, QStringLiteral("Loading ini file"));
+        const QMap<QString, QString> after = settingsInUse();
+        QCOMPARE(formNuvora->y(), 7);
+        QCOMPARE(after["page"], QStringLiteral("1"));
+        QCOMPARE(after["SGNuv col 8"], QStringLiteral("33"));
+        QCOMPARE(after["sgPOTAlog col 8"], QStringLiteral("44"));
+        QCOMPARE(after["nuv delay"], QStringLiteral("300"));
+        QCOMPARE(after["pota delay"], QStringLiteral("200"));
+        for (const char *untouched : {"alerts col 0", "alerts col 1", "call", "colour hot", "debug window"})
+            QVERIFY2(after[untouched] == before[untouched], untouched);
+    }
+
+    void saveKeepsWhatItDoesNotKnow()
+    {
+        const QByteArray mine = "; written by hand\r\n[Services]\r\nNuvora API = http://127.0.0.1:9/api/\r\n\r\n"
+                                "[Items]\r\nPOTA_WFF=edited\r\nFuture key=keep\r\n"
+                                "[Directories]\r\nArchive=C:\\M\xfcller\r\n[Plugin]\r\nx=1\r\n";
+        writeFile(path(), mine);
+        testsupport::AppFixture app;
+        testsupport::showMainWindow();
+        testsupport::errorBoxes().clear();
+        nuvREfreshDelay = 120;
+        settings::FormSettings->SpeedButtonSave->click();
+        const QByteArray saved = readFile(path());
+        for (const QByteArray &kept :
+             {QByteArray("; written by hand\r\n[Services]\r\nNuvora API = http://127.0.0.1:9/api/\r\n\r\n[Items]\r\n"),
+              QByteArray("Future key=keep\r\n"), QByteArray("[Directories]\r\nArchive=C:\\M\xfcller\r\n"),
+              QByteArray("[Plugin]\r\nx=1\r\n")})
+            QVERIFY2(saved.contains(kept), kept.constData());
+        QVERIFY(saved.contains("POTA_WFF=QMT8RXVHD2NEYC4FS\r\n"));
+        QVERIFY(saved.contains("[Items]\r\nPOTA_WFF=QMT8RXVHD2NEYC4FS\r\nFuture key=keep\r\nMy API="));
+        QVERIFY(saved.contains("Nuv Waitime=120\r\n"));
+        QVERIFY(saved.contains("[Spots]\r\nRefresh delay=120\r\n"));
+        QVERIFY(testsupport::errorBoxes().isEmpty());
+    }
+
+    void saveThatCannotWriteShowsItsBox()
+    {
+        platform::setSettingsFilePath(dir.filePath(QStringLiteral("no such folder/KYTNuv.ini")));
+        testsupport::AppFixture app;
+        testsupport::showMainWindow();
+        testsupport::ModalAnswerer answer;
+        settings::FormSettings->SpeedButtonSave->click();
+        QCOMPARE(answer.count(), 1);
+        QCOMPARE(answer.last().title, QStringLiteral("KYT Log error"));
+        QCOMPARE(answer.last().text, QStringLiteral("Saving ini file"));
+        QVERIFY(!QFile::exists(platform::settingsFilePath()));
+    }
+
     void serviceAddressesComeFromTheServicesSection()
     {
         writeFile(path(), "[Services]\r\nNuvora API=http://127.0.0.1:8080/api/\r\nPOTA API=\r\n");
