@@ -82,6 +82,7 @@ TformNuvora::TformNuvora(QWidget *parent) : QMainWindow(parent), Timer1(new QTim
     setupLogging();
     setupLinkLamps();
     setupSpotSubmission();
+    setupPOTAlog();
     FormCreate();
 }
 

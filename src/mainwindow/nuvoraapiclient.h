@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QString>
 #include <QTimer>
+#include <functional>
 
 #include "colors.h"
 #include "stringgrid.h"
@@ -163,6 +164,33 @@ public:
     void setupSpotSubmission();
     void ButtonSubmitSpotClick();
     void SpeedButtonsubmitpotaspotClick();
+
+    // POTA log tab: import, CSV files, ADIF export and the grid's pop-up menu (src/logging/potalog.cpp).
+    QMenu *PopupMenuPOTAlog = nullptr;
+    QMenu *Search4 = nullptr;
+    QAction *Searchforqsoinlog1 = nullptr;
+    QAction *SearchforactivatorcallinPOTAlog1 = nullptr;
+    QAction *CopytoSigIDclipboard1 = nullptr;
+    QAction *LoadfromCSVfile2 = nullptr;
+    QAction *SavePOTAlogtocsvfile1 = nullptr;
+    QAction *SaveasADIFlogfile1 = nullptr;
+    QMetaObject::Connection sgPOTAlogSelectCellConnection;
+    void setupPOTAlog();
+    // Attaches or detaches sgPOTAlogSelectCell; a load runs with it detached, even when it raises.
+    void attachPOTAlogSelectCell(bool attach);
+    void loadPOTAlogDetached(const std::function<void()> &load);
+    void Button1Click();
+    void Button2Click();
+    void LoadfromCSVfile2Click();
+    void SavePOTAlogtocsvfile1Click();
+    void SaveasADIFlogfile1Click();
+    void Searchforqsoinlog1Click();
+    void SearchforactivatorcallinPOTAlog1Click();
+    void SearchPOTAlogforactivaorcall1Click();
+    void CopytoSigIDclipboard1Click();
+    void PopupMenuPOTAlogPopup();
+    void sgPOTAlogFixedCellClick(int ACol, int ARow);
+    void sgPOTAlogSelectCell(int ACol, int ARow);
 
     // Selects a tab from code, as the settings file does: no tab-change reaction.
     void selectPageQuietly(int index);

@@ -1,0 +1,336 @@
+// The POTA log tab as the operator uses it: importing a scraped hunter log, the CSV files and the
+// ADIF export chosen from the grid's menu, the searches, the park-reference copy and the menu's
+// captions, against a fake log program on loopback.
+
+#include "kytadif.h"
+#include "kytcommons.h"
+#include "kytmisc.h"
+#include "gridtext.h"
+#include "linkrig.h"
+#include "modalanswerer.h"
+#include "nuvgrid.h"
+#include "savedialog.h"
+#include "testmain.h"
+#include "useractions.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using namespace nuvgrid;
+using platform::FileDialogRequest;
+
+namespace {
+
+TformNuvora *nuv()
+{
+    return nuvoraapiclient::formNuvora;
+}
+
+QString dataFile(const QString &name)
+{
+    return qEnvironmentVariable("KYT_TEST_DATA") + QLatin1Char('/') + name;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QMenu *openLogMenu()
+{
+    return testsupport::openContextMenu(nuv()->sgPOTAlog->viewport());
+}
+
+bool chooseFromLogMenu(const QStringList &path)
+{
+    return testsupport::chooseMenuItem(openLogMenu(), path);
+}
+
+void pickSigInLog(const QString &word)
+{
+    QComboBox *c = nuv()->ComboBoxSiginLog;
+    c->setCurrentIndex(c->findText(word));
+}
+
+// The fixture pota-log.csv exported: one record per data row.
+const QByteArray kHeader = "Export from KYT Nuv v  0.0.14.21\r\nFile created on 2024/05/06 at 03:42:17\r\n<EOH>\r\n";
+const QByteArray kRecordsSig =
+    " <call:5>K1ABC <qso_date:8>20240115 <time_on:4>1435 <mode:2>CW <band:3>20M <station_callsign:6>N0CALL"
+    " <SIG:4>POTA <SIG_INFO:6>K-0001 <Operator:5>K1ABC <EOR>\r\n"
+    " <call:6>W1AW/P <time_on:4>0910 <mode:3>SSB <band:3>40M <station_callsign:6>N0CALL"
+    " <SIG:4>POTA <SIG_INFO:6>K-1234 <Operator:4>W1AW <EOR>\r\n"
+    " <SIG:4>POTA <EOR>\r\n"
+    " <call:6>VE3XYZ <qso_date:8>20240201 <time_on:4>1020 <mode:2>FM <band:4>70cM <station_callsign:8>N0CALL/M"
+    " <SIG:4>POTA <SIG_INFO:7>VE-0123 <Operator:6>VE3XYZ <EOR>\r\n";
+const QByteArray kRecordsComment =
+    " <call:5>K1ABC <qso_date:8>20240115 <time_on:4>1435 <mode:2>CW <band:3>20M <comment:11>POTA K-0001"
+    " <station_callsign:6>N0CALL <Operator:5>K1ABC <EOR>\r\n"
+    " <call:6>W1AW/P <time_on:4>0910 <mode:3>SSB <band:3>40M <comment:11>POTA K-1234"
+    " <station_callsign:6>N0CALL <Operator:4>W1AW <EOR>\r\n"
+    " <comment:5>POTA  <EOR>\r\n"
+    " <call:6>VE3XYZ <qso_date:8>20240201 <time_on:4>1020 <mode:2>FM <band:4>70cM <comment:12>POTA VE-0123"
+    " <station_callsign:8>N0CALL/M <Operator:6>VE3XYZ <EOR>\r\n";
+
+} // namespace
+
+class TestPotaLogTab : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_rig = std::make_unique<linktest::LinkRig>();
+        m_rig->app.setUtc(testsupport::utc("2024-05-06T03:42:17Z"));
+        kytmisc::flagNuvoraSpots = kytmisc::Flagpotaspots = false;
+        kytmisc::mycall = QStringLiteral("N0CALL");
+        testsupport::showMainWindow();
+        m_rig->log.take();
+        nuv()->PageControl1->setCurrentWidget(nuv()->TabSheetPOTAlog);
+        QTest::qWait(20);
+        m_requests.clear();
+        platform::setOpenFileChooser([this](const FileDialogRequest &r) {
+            m_requests << r;
+            return m_answer;
+        });
+        platform::setSaveFileChooser([this](const FileDialogRequest &r) {
+            m_requests << r;
+            return m_answer;
+        });
+    }
+    void cleanup() { m_rig.reset(); }
+
+    void importFillsTheGridAndEditOpensTheImportedFile()
+    {
+        m_answer = dataFile("pota-hunter-log.txt");
+        QTest::mouseClick(nuv()->Button1, Qt::LeftButton);
+        QCOMPARE(m_requests.size(), 1);
+        const FileDialogRequest r = m_requests.first();
+        QCOMPARE(r.title, QStringLiteral("Select POTA scraped file"));
+        QCOMPARE(r.fileName, QStringLiteral("N0CALL potascraped.txt"));
+        QCOMPARE(r.directory, kytmisc::Dirfiles);
+        QCOMPARE(r.filter, QStringLiteral("csv files|*.csv|all files|*.txt|Adif file|*.adi"));
+        QCOMPARE(r.filterIndex, 2);
+        QCOMPARE(nuv()->sgPOTAlog->rowCount(), 4);
+        QCOMPARE(testsupport::gridColumn(nuv()->sgPOTAlog, COL_potalogSIGID),
+                 (QStringList{"K-0001", "K-1234", "VE-0123"}));
+        QCOMPARE(kytmisc::POTAscraprefile, m_answer);
+
+        QTest::mouseClick(nuv()->Button2, Qt::LeftButton);
+        QCOMPARE(m_rig->app.shellRequests().value(0), kytmisc::Notepadeditor + QLatin1Char(' ') + m_answer);
+    }
+
+    void importOfAMissingFileReportsItAndKeepsTheFormerFile()
+    {
+        kytmisc::POTAscraprefile = QStringLiteral("/earlier/scraped.txt");
+        QTemporaryDir dir;
+        m_answer = dir.filePath("gone.txt");
+        QTest::mouseClick(nuv()->Button1, Qt::LeftButton);
+        QCOMPARE(testsupport::errorBoxes(), QStringList{QStringLiteral("File not found: ") + m_answer});
+        QCOMPARE(kytmisc::POTAscraprefile, QStringLiteral("/earlier/scraped.txt"));
+        QCOMPARE(nuv()->sgPOTAlog->rowCount(), 2);
+        // the selection follows the operator's clicks again
+        nuv()->sgPOTAlog->setCell(COL_potalogSTATION, 1, "K1ABC");
+        QVERIFY(testsupport::clickGridCell(nuv()->sgPOTAlog, COL_potalogSTATION, 1));
+        QCOMPARE(sgpotaLogSelectedrow, 1);
+    }
+
+    void aCancelledDialogChangesNothing()
+    {
+        m_answer.clear();
+        QTest::mouseClick(nuv()->Button1, Qt::LeftButton);
+        QVERIFY(chooseFromLogMenu({"LoadfromCSVfile2"}));
+        QVERIFY(chooseFromLogMenu({"SavePOTAlogtocsvfile1"}));
+        QVERIFY(chooseFromLogMenu({"SaveasADIFlogfile1"}));
+        QCOMPARE(m_requests.size(), 4);
+        QVERIFY(kytmisc::POTAscraprefile.isEmpty());
+        QVERIFY(testsupport::errorBoxes().isEmpty());
+        QCOMPARE(QDir(kytmisc::Dirfiles).entryList(QDir::Files), QStringList());
+    }
+
+    void csvSaveAndLoadFromTheMenu()
+    {
+        QTemporaryDir dir;
+        m_answer = dataFile("pota-log.csv");
+        QVERIFY(chooseFromLogMenu({"LoadfromCSVfile2"}));
+        QCOMPARE(m_requests.last().title, QStringLiteral("Select Pota log csv File"));
+        QCOMPARE(m_requests.last().fileName, QString());
+        QCOMPARE(m_requests.last().filterIndex, 0);
+        QCOMPARE(nuv()->sgPOTAlog->rowCount(), 5);
+        QCOMPARE(nuv()->sgPOTAlog->cell(COL_potalogNAME, 4), QStringLiteral("Lake, Park"));
+
+        m_answer = dir.filePath("saved.csv");
+        QVERIFY(chooseFromLogMenu({"SavePOTAlogtocsvfile1"}));
+        const FileDialogRequest r = m_requests.last();
+        QCOMPARE(r.title, QStringLiteral("Save POTA log data"));
+        QCOMPARE(r.fileName, QStringLiteral("POTAlog 2024-05-06.csv"));
+        QCOMPARE(r.directory, kytmisc::Dirfiles);
+        QCOMPARE(r.filter, QStringLiteral("Log files|*.log|ADIF log files|*.adi|All files|*.*|CSV files|*.csv"));
+        QCOMPARE(r.filterIndex, 4);
+        QCOMPARE(readAll(m_answer), readAll(dataFile("pota-log.csv")));
+    }
+
+    void adifExportUnderEachSigInLogChoice_data()
+    {
+        QTest::addColumn<QString>("sigInLog");
+        QTest::addColumn<QByteArray>("records");
+        QTest::newRow("POTA: SIG and SIG_INFO") << "POTA" << kRecordsSig;
+        QTest::newRow("WWFF: the park in the comment") << "WWFF" << kRecordsComment;
+        QTest::newRow("ALL: the park in the comment") << "ALL" << kRecordsComment;
+        QTest::newRow("no choice: the park in the comment") << "" << kRecordsComment;
+    }
+    void adifExportUnderEachSigInLogChoice()
+    {
+        QFETCH(QString, sigInLog);
+        QFETCH(QByteArray, records);
+        QTemporaryDir dir;
+        m_answer = dataFile("pota-log.csv");
+        QVERIFY(chooseFromLogMenu({"LoadfromCSVfile2"}));
+        pickSigInLog(sigInLog);
+        m_answer = dir.filePath("export.adi");
+        QVERIFY(chooseFromLogMenu({"SaveasADIFlogfile1"}));
+        const FileDialogRequest r = m_requests.last();
+        QCOMPARE(r.title, QStringLiteral("Save POTA data as ADIF logfile"));
+        QCOMPARE(r.fileName, QStringLiteral("N0CALL POTA log2024-05-06.adi"));
+        QCOMPARE(r.filterIndex, 2);
+        QCOMPARE(readAll(m_answer), kHeader + records);
+    }
+
+    void adifExportReadsBackInAnotherReader()
+    {
+        const QString node = QStandardPaths::findExecutable("node");
+        const QString script = dataFile("../tools/adifreader/read.js");
+        if (node.isEmpty() || !QFileInfo::exists(dataFile("../tools/adifreader/node_modules/adif-parser-ts")))
+            QSKIP("node or the npm package adif-parser-ts is missing (scripts/setup installs it when npm is there)");
+        QTemporaryDir dir;
+        m_answer = dataFile("pota-hunter-log.txt");
+        QTest::mouseClick(nuv()->Button1, Qt::LeftButton);
+        pickSigInLog("POTA");
+        m_answer = dir.filePath("export.adi");
+        QVERIFY(chooseFromLogMenu({"SaveasADIFlogfile1"}));
+
+        QProcess reader;
+        reader.start(node, {script});
+        QVERIFY(reader.waitForStarted());
+        reader.write(readAll(m_answer));
+        reader.closeWriteChannel();
+        QVERIFY(reader.waitForFinished(20000));
+        QCOMPARE(reader.exitCode(), 0);
+        const QJsonArray records = QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
+        QCOMPARE(records.size(), 3);
+        const QJsonObject second = records.at(1).toObject();
+        QCOMPARE(second.value("call").toString(), QStringLiteral("W1AW/P"));
+        QCOMPARE(second.value("qso_date").toString(), QStringLiteral("20240115"));
+        QCOMPARE(second.value("time_on").toString(), QStringLiteral("1502"));
+        QCOMPARE(second.value("band").toString(), QStringLiteral("40M"));
+        QCOMPARE(second.value("mode").toString(), QStringLiteral("SSB"));
+        QCOMPARE(second.value("sig").toString(), QStringLiteral("POTA"));
+        QCOMPARE(second.value("sig_info").toString(), QStringLiteral("K-1234"));
+        QCOMPARE(second.value("operator").toString(), QStringLiteral("W1AW"));
+        QCOMPARE(second.value("station_callsign").toString(), QStringLiteral("N0CALL"));
+    }
+
+    void adifExportOfTheTitleRowAloneAndToAFolderThatIsNotThere()
+    {
+        QTemporaryDir dir;
+        nuv()->sgPOTAlog->setRowCount(1);
+        m_answer = dir.filePath("empty.adi");
+        QVERIFY(chooseFromLogMenu({"SaveasADIFlogfile1"}));
+        QCOMPARE(readAll(m_answer), kHeader);
+
+        m_answer = dir.filePath("no/such/folder/x.adi");
+        QVERIFY(chooseFromLogMenu({"SaveasADIFlogfile1"}));
+        QCOMPARE(testsupport::errorBoxes().size(), 1);
+        QVERIFY(testsupport::errorBoxes().first().contains(m_answer));
+    }
+
+    void menuWithoutASelectedRowOrLink()
+    {
+        m_answer = dataFile("pota-hunter-log.txt");
+        QTest::mouseClick(nuv()->Button1, Qt::LeftButton);
+        sgpotaLogSelectedrow = -1;
+        nuv()->Editspotcall->setText("K1ABC");
+        QMenu *menu = openLogMenu();
+        QVERIFY(menu);
+        QCOMPARE(nuv()->Searchforqsoinlog1->text(), QStringLiteral("Search for QSO with  on "));
+        QVERIFY(!nuv()->Searchforqsoinlog1->isEnabled());
+        QCOMPARE(nuv()->CopytoSigIDclipboard1->text(), QStringLiteral("Copy  to clipboard"));
+        QCOMPARE(nuv()->SearchforactivatorcallinPOTAlog1->text(), QStringLiteral("Search for K1ABC in POTA log"));
+        QVERIFY(nuv()->SearchforactivatorcallinPOTAlog1->isEnabled());
+        QVERIFY(nuv()->Search4->menuAction()->isEnabled());
+        menu->close();
+
+        nuv()->Editspotcall->clear();
+        menu = openLogMenu();
+        QVERIFY(!nuv()->SearchforactivatorcallinPOTAlog1->isEnabled());
+        QVERIFY(!nuv()->Search4->menuAction()->isEnabled());
+        menu->close();
+    }
+
+    void selectedRowDrivesTheSearchAndTheCopy()
+    {
+        m_answer = dataFile("pota-hunter-log.txt");
+        QTest::mouseClick(nuv()->Button1, Qt::LeftButton);
+        QVERIFY(testsupport::clickGridCell(nuv()->sgPOTAlog, COL_potalogTIME, 2));
+        QCOMPARE(sgpotaLogSelectedrow, 2);
+
+        kytcommons::lanlinkLogstate = kytcommons::lsOn;
+        QMenu *menu = openLogMenu();
+        QCOMPARE(nuv()->Searchforqsoinlog1->text(), QStringLiteral("Search for QSO with W1AW/P on 2024/01/15"));
+        QCOMPARE(nuv()->CopytoSigIDclipboard1->text(), QStringLiteral("Copy K-1234 to clipboard"));
+        QVERIFY(testsupport::chooseMenuItem(menu, {"Search4", "Searchforqsoinlog1"}));
+        QCOMPARE(m_rig->log.take(),
+                 QStringList{"KYTNuv,KYTLog,Search log,Find QSO,W1AW/P,2024/01/15,15:02,SSB,40m,10\r\n"});
+
+        QVERIFY(chooseFromLogMenu({"CopytoSigIDclipboard1"}));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("POTA K-1234"));
+    }
+
+    void activatorSearchSelectsTheFirstExactMatch_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("first of several rows") << "K1ABC" << 3;
+        QTest::newRow("other case is not found") << "k1abc" << -1;
+        QTest::newRow("a portable suffix is another call") << "K1ABC/P" << -1;
+    }
+    void activatorSearchSelectsTheFirstExactMatch()
+    {
+        QFETCH(QString, call);
+        QFETCH(int, selected);
+        StringGrid *g = nuv()->sgPOTAlog;
+        g->beginUpdate();
+        g->setRowCount(101);
+        for (int r = 1; r <= 100; ++r)
+            g->setCell(COL_potalogSTATION, r, r == 3 || r == 60 ? "K1ABC" : QStringLiteral("W%1X").arg(r));
+        g->endUpdate();
+        sgpotaLogSelectedrow = -1;
+        nuv()->Editspotcall->setText(call);
+        QVERIFY(chooseFromLogMenu({"Search4", "SearchforactivatorcallinPOTAlog1"}));
+        QCOMPARE(sgpotaLogSelectedrow, selected);
+        if (selected > 0)
+            QVERIFY(!g->cellRect(COL_potalogSTATION, selected).isEmpty());
+    }
+
+    void titleClickSortsTheLog()
+    {
+        m_answer = dataFile("pota-hunter-log.txt");
+        QTest::mouseClick(nuv()->Button1, Qt::LeftButton);
+        QVERIFY(testsupport::clickGridCell(nuv()->sgPOTAlog, COL_potalogSTATION, 0));
+        QCOMPARE(testsupport::gridColumn(nuv()->sgPOTAlog, COL_potalogSTATION),
+                 (QStringList{"K1ABC", "VE3XYZ/P", "W1AW/P"}));
+    }
+
+private:
+    std::unique_ptr<linktest::LinkRig> m_rig;
+    QVector<FileDialogRequest> m_requests;
+    QString m_answer;
+};
+
+KYT_TEST_MAIN(TestPotaLogTab)
+#include "tst_potalogtab.moc"
