@@ -17,6 +17,8 @@
 
 using namespace kytmisc;
 using namespace nuvgrid;
+using platform::addNamedAction;
+using platform::addNamedMenu;
 using platform::connectGuarded;
 
 namespace {
@@ -33,20 +35,6 @@ QString chooseFile(bool open, const QString &title, const QString &fileName, int
     request.filter = open ? kOpenFilter : kSaveFilter;
     request.filterIndex = filterIndex;
     return open ? platform::chooseOpenFile(request) : platform::chooseSaveFile(request);
-}
-
-QAction *addNamedAction(QMenu *menu, const QString &caption, const char *name)
-{
-    QAction *a = menu->addAction(caption);
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
-}
-
-QMenu *addNamedMenu(QMenu *menu, const QString &caption, const char *name)
-{
-    QMenu *m = menu->addMenu(caption);
-    m->setObjectName(QString::fromLatin1(name));
-    return m;
 }
 
 // The cell of the selected row, or an empty text while no data row is selected.
@@ -89,6 +77,9 @@ void TformNuvora::setupPOTAlog()
     connectGuarded(LoadfromCSVfile2, &QAction::triggered, this, &TformNuvora::LoadfromCSVfile2Click);
     connectGuarded(SavePOTAlogtocsvfile1, &QAction::triggered, this, &TformNuvora::SavePOTAlogtocsvfile1Click);
     connectGuarded(SaveasADIFlogfile1, &QAction::triggered, this, &TformNuvora::SaveasADIFlogfile1Click);
+    // The current-spot panel's menu carries the same search.
+    connectGuarded(SearchPOTAlogforactivaorcall1, &QAction::triggered, this,
+                   &TformNuvora::SearchPOTAlogforactivaorcall1Click);
 
     connectGuarded(Button1, &QPushButton::clicked, this, &TformNuvora::Button1Click);
     connectGuarded(Button2, &QPushButton::clicked, this, &TformNuvora::Button2Click);

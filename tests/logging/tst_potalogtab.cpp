@@ -295,14 +295,17 @@ private slots:
     {
         QTest::addColumn<QString>("call");
         QTest::addColumn<int>("selected");
-        QTest::newRow("first of several rows") << "K1ABC" << 3;
-        QTest::newRow("other case is not found") << "k1abc" << -1;
-        QTest::newRow("a portable suffix is another call") << "K1ABC/P" << -1;
+        QTest::addColumn<bool>("fromPanel");
+        QTest::newRow("first of several rows") << "K1ABC" << 3 << false;
+        QTest::newRow("from the current-spot panel's menu") << "K1ABC" << 3 << true;
+        QTest::newRow("other case is not found") << "k1abc" << -1 << false;
+        QTest::newRow("a portable suffix is another call") << "K1ABC/P" << -1 << false;
     }
     void activatorSearchSelectsTheFirstExactMatch()
     {
         QFETCH(QString, call);
         QFETCH(int, selected);
+        QFETCH(bool, fromPanel);
         StringGrid *g = nuv()->sgPOTAlog;
         g->beginUpdate();
         g->setRowCount(101);
@@ -311,7 +314,11 @@ private slots:
         g->endUpdate();
         sgpotaLogSelectedrow = -1;
         nuv()->Editspotcall->setText(call);
-        QVERIFY(chooseFromLogMenu({"Search4", "SearchforactivatorcallinPOTAlog1"}));
+        if (fromPanel)
+            QVERIFY(testsupport::chooseMenuItem(testsupport::openContextMenu(nuv()->Editspotcall),
+                                                {"SearchPOTAlogforactivaorcall1"}));
+        else
+            QVERIFY(chooseFromLogMenu({"Search4", "SearchforactivatorcallinPOTAlog1"}));
         QCOMPARE(sgpotaLogSelectedrow, selected);
         if (selected > 0)
             QVERIFY(!g->cellRect(COL_potalogSTATION, selected).isEmpty());
