@@ -37,6 +37,7 @@ namespace {
 
 const QString kHeardMark = QStringLiteral("W");
 const QString kNotHeardMark = QStringLiteral("-");
+constexpr int kMemoMaxLines = 5000;
 
 // Link state of the program so named; programs without one count as never heard.
 int linkStateOf(const QString &word)
@@ -56,14 +57,24 @@ int linkStateOf(const QString &word)
     return lsNeverHeard;
 }
 
+// Marks the rows whose activator is the call. Only rows whose mark changed are repainted, so a
+// busy band does not repaint the grids for every call it hears.
 void markHeardRows(StringGrid *grid, int callColumn, int dbColumn, const QString &call)
 {
     if (!grid)
         return;
-    for (int r = 1; r < grid->rowCount(); ++r)
-        if (grid->cell(callColumn, r) == call)
-            grid->setCell(dbColumn, r, kHeardMark);
-    grid->viewport()->update();
+    StringTable &table = grid->table();
+    for (int r = 1; r < table.rowCount(); ++r) {
+        if (table.cell(callColumn, r) == call && table.cell(dbColumn, r) != kHeardMark) {
+            table.setCell(dbColumn, r, kHeardMark);
+            grid->updateRow(r);
+        }
+    }
+}
+
+QString heardKey(const QString &call)
+{
+    return call.toCaseFolded();
 }
 
 
@@ -111,6 +122,11 @@ TFormUDPInterface::TFormUDPInterface(QWidget *parent)
     Splitter1->setSizes({93, 500});
     buildMenus();
     platform::makeUpperCaseOnly(Editwsjtcall);
+    // The memo is on from the start and gets a line per datagram: it keeps the newest lines only.
+    Memo1->setMaximumBlockCount(kMemoMaxLines);
+    // All entries have one height, so a long list is laid out without measuring every entry.
+    ListBoxWsjtcalls->setUniformItemSizes(true);
+    watchHeardList();
     connectHandlers();
     FormCreate();
 }
@@ -119,6 +135,7 @@ TFormUDPInterface::~TFormUDPInterface()
 {
     // From here on received datagrams are ignored and the memo is no longer written.
     Flag_destroying = true;
+    ListBoxWsjtcalls->model()->disconnect(this); // the list box outlives this part of the window
     IdUDPServer1->disconnect(this);
     IdUDPServer1->close();
 }
@@ -228,6 +245,7 @@ void TFormUDPInterface::FormCreate()
     setWindowTitle(KYTMyPort + QStringLiteral(" UDP Test and debugging panel version 0.1.1"));
 
     // Every datagram goes to this PC's loopback address (see the send steps).
+    platform::runGuarded([this] { bindClient(); });
     if (openListenerAtCreation)
         platform::runGuarded([this] { SetIdUDPServer(portNuv); });
 }
@@ -236,6 +254,8 @@ void TFormUDPInterface::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     FormShow();
+    if (m_memoScrollPending)
+        scrollMemoToCaretAtEnd();
 }
 
 void TFormUDPInterface::FormShow()
@@ -399,6 +419,7 @@ void TFormUDPInterface::SendUDPMessage(const QString &portstring, const QString 
     }
     const quint16 port = datagram::portNumber(portstring);
     const QByteArray bytes = datagram::encodeAscii(datagram::outgoingLine(KYTMyPort, MessageText));
+    bindClient();
     if (IdUDPClient1->writeDatagram(bytes, QHostAddress(QHostAddress::LocalHost), port) < 0)
         throw std::runtime_error(IdUDPClient1->errorString().toStdString());
     FilterdebugMessage(QString(), kytmisc::STR_system_time + KYTMyPort + QStringLiteral(", active,") + MessageText);
@@ -412,6 +433,7 @@ void TFormUDPInterface::SendUDPAllMessage(const QString &portstring, const QStri
     }
     const quint16 port = datagram::portNumber(portstring);
     const QByteArray bytes = datagram::encodeAscii(datagram::outgoingLine(KYTMyPort, MessageText));
+    bindClient();
     if (IdUDPClient1->writeDatagram(bytes, QHostAddress(QHostAddress::LocalHost), port) < 0)
         throw std::runtime_error(IdUDPClient1->errorString().toStdString());
     FilterdebugMessage(QString(), kytmisc::STR_system_time + QStringLiteral(": ") + KYTMyPort + QStringLiteral(", open,")
@@ -439,6 +461,17 @@ void TFormUDPInterface::showdebugline(const QString &, const QString &msg)
         return;
     const qsizetype lf = msg.indexOf(QLatin1Char('\n'));
     Memo1->appendPlainText(kytmisc::Msc_maketimestring() + QLatin1Char(' ') + (lf < 0 ? msg : msg.left(lf)));
+    // Placing the caret lays the line out again; while the window is hidden that is done once, when
+    // it is shown, not for every datagram of a busy band.
+    if (Memo1->isVisible())
+        scrollMemoToCaretAtEnd();
+    else
+        m_memoScrollPending = true;
+}
+
+void TFormUDPInterface::scrollMemoToCaretAtEnd()
+{
+    m_memoScrollPending = false;
     QTextCursor c = Memo1->textCursor();
     c.movePosition(QTextCursor::End);
     Memo1->setTextCursor(c);
@@ -462,6 +495,16 @@ void TFormUDPInterface::openListener(quint16 port)
     m_listenerPort = IdUDPServer1->localPort(); // the port the system gave for port 0
 }
 
+void TFormUDPInterface::bindClient()
+{
+    // Like the listener, the client takes the loopback address: unbound, the system would bind it
+    // to every address at the first send and other hosts could reach its port.
+    if (IdUDPClient1->state() == QAbstractSocket::BoundState)
+        return;
+    if (!IdUDPClient1->bind(QHostAddress(QHostAddress::LocalHost), 0))
+        throw std::runtime_error(IdUDPClient1->errorString().toStdString());
+}
+
 void TFormUDPInterface::SetIdUDPServer(const QString &STRportnumber)
 {
     IdUDPServer1->close();
@@ -475,19 +518,21 @@ bool TFormUDPInterface::listenerOpen() const
 
 void TFormUDPInterface::IdUDPServer1UDPRead()
 {
-    while (IdUDPServer1->hasPendingDatagrams()) {
-        const QNetworkDatagram received = IdUDPServer1->receiveDatagram();
-        if (Flag_destroying)
-            continue;
-        const QString line = datagram::stripLineBreaks(datagram::decodeAscii(received.data()));
-        // An error while one datagram is handled ends that datagram only; the next is handled as
-        // usual.
-        try {
-            if (TformNuvora *f = nuvoraapiclient::formNuvora)
-                f->Processmessage(line);
-        } catch (...) {
-            IdUDPServer1UDPException(platform::errorText(std::current_exception()));
-        }
+    // One datagram per pass of the event loop: the socket reports the next one on the following
+    // pass, so ticks and repaints run between datagrams even while a sibling floods the port.
+    if (!IdUDPServer1->hasPendingDatagrams())
+        return;
+    const QNetworkDatagram received = IdUDPServer1->receiveDatagram();
+    if (Flag_destroying)
+        return;
+    const QString line = datagram::stripLineBreaks(datagram::decodeAscii(received.data()));
+    // An error while one datagram is handled ends that datagram only; the next is handled as
+    // usual.
+    try {
+        if (TformNuvora *f = nuvoraapiclient::formNuvora)
+            f->Processmessage(line);
+    } catch (...) {
+        IdUDPServer1UDPException(platform::errorText(std::current_exception()));
     }
 }
 
@@ -514,12 +559,58 @@ void TFormUDPInterface::IdUDPServer1UDPException(const QString &errorText)
 // ---------------------------------------------------------------------------------------------
 // Calls heard on WSJT
 
+void TFormUDPInterface::watchHeardList()
+{
+    const QAbstractItemModel *model = ListBoxWsjtcalls->model();
+    platform::connectGuarded(model, &QAbstractItemModel::rowsInserted, this,
+                             [this](const QModelIndex &, int first, int last) { indexHeardCalls(first, last, 1); });
+    platform::connectGuarded(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                             [this](const QModelIndex &, int first, int last) { indexHeardCalls(first, last, -1); });
+    platform::connectGuarded(model, &QAbstractItemModel::modelReset, this, [this] { rebuildHeardIndex(); });
+    platform::connectGuarded(model, &QAbstractItemModel::dataChanged, this, [this] { rebuildHeardIndex(); });
+}
+
+void TFormUDPInterface::indexHeardCalls(int first, int last, int delta)
+{
+    for (int row = first; row <= last; ++row) {
+        const QListWidgetItem *item = ListBoxWsjtcalls->item(row);
+        if (!item)
+            continue;
+        const QString key = heardKey(item->text());
+        const int count = m_heardIndex.value(key) + delta;
+        if (count > 0)
+            m_heardIndex.insert(key, count);
+        else
+            m_heardIndex.remove(key);
+    }
+}
+
+void TFormUDPInterface::rebuildHeardIndex()
+{
+    m_heardIndex.clear();
+    indexHeardCalls(0, ListBoxWsjtcalls->count() - 1, 1);
+}
+
+// Row at which the call keeps the list in alphabetical order: after every entry that sorts before
+// or equal to it.
+int TFormUDPInterface::heardInsertRow(const QString &call) const
+{
+    const QString key = call.toUpper();
+    int low = 0;
+    int high = ListBoxWsjtcalls->count();
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (QString::localeAwareCompare(ListBoxWsjtcalls->item(mid)->text().toUpper(), key) <= 0)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
 bool TFormUDPInterface::FT8CallSpotted(const QString &DX_Call) const
 {
-    for (int i = 0; i < ListBoxWsjtcalls->count(); ++i)
-        if (ListBoxWsjtcalls->item(i)->text().compare(DX_Call, Qt::CaseInsensitive) == 0)
-            return false;
-    return true;
+    return !m_heardIndex.contains(heardKey(DX_Call));
 }
 
 void TFormUDPInterface::ProcessWsjtReceivedcall(const QString &DX_call)
@@ -527,12 +618,7 @@ void TFormUDPInterface::ProcessWsjtReceivedcall(const QString &DX_call)
     if (DX_call == QLatin1String("F0X"))
         return;
     if (FT8CallSpotted(DX_call)) {
-        // the list keeps its entries in alphabetical order
-        int row = 0;
-        while (row < ListBoxWsjtcalls->count()
-               && QString::localeAwareCompare(ListBoxWsjtcalls->item(row)->text().toUpper(), DX_call.toUpper()) <= 0)
-            ++row;
-        ListBoxWsjtcalls->insertItem(row, DX_call);
+        ListBoxWsjtcalls->insertItem(heardInsertRow(DX_call), DX_call);
         ListBoxWsjtcalls->update();
     }
     if (TformNuvora *f = nuvoraapiclient::formNuvora) {
@@ -555,6 +641,8 @@ void TFormUDPInterface::ProcessWsjtReceivedband(const QString &DX_band)
 
 void TFormUDPInterface::UDPDeleteCall(const QString &Call)
 {
+    if (FT8CallSpotted(Call))
+        return; // not listed in any case
     for (int i = ListBoxWsjtcalls->count() - 1; i >= 0; --i) {
         if (ListBoxWsjtcalls->item(i)->text() == Call) {
             delete ListBoxWsjtcalls->takeItem(i);

@@ -3,6 +3,7 @@
 // calls heard on WSJT.
 
 #include <QAbstractSocket>
+#include <QHash>
 #include <QWidget>
 
 #include "ui_udpinterface.h"
@@ -109,8 +110,18 @@ private:
     void showDebugState();
     void portEditChanged(QLineEdit *edit, QString &port);
     void openListener(quint16 port);
+    void bindClient();
+    void scrollMemoToCaretAtEnd();
+    void watchHeardList();
+    void indexHeardCalls(int first, int last, int delta);
+    void rebuildHeardIndex();
+    int heardInsertRow(const QString &call) const;
 
     quint16 m_listenerPort = 0;
+    bool m_memoScrollPending = false;
+    // How often each call stands in ListBoxWsjtcalls, keyed case-blind. It follows the list box
+    // through its model, whoever changes it, so a look-up never scans the list.
+    QHash<QString, int> m_heardIndex;
 
     bool m_binding = false; // a failed opening is reported by the error box alone
 };

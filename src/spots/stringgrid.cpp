@@ -323,6 +323,16 @@ void StringGrid::tableChanged()
     horizontalHeader()->viewport()->update();
 }
 
+void StringGrid::updateRow(int row)
+{
+    if (row < 1 || row > m_model->rowCount())
+        return;
+    const int y = rowViewportPosition(row - 1);
+    const int h = rowHeight(row - 1);
+    if (y + h >= 0 && y < viewport()->height())
+        viewport()->update(0, y, viewport()->width(), h);
+}
+
 void StringGrid::applyWidths()
 {
     m_applyingWidths = true;

@@ -82,6 +82,8 @@ public:
     void endUpdate();
     // Call after changing table() directly.
     void tableChanged();
+    // Repaints one data row, all its cells (a cell's look may depend on another cell of its row).
+    void updateRow(int row);
 
     // The painter asked for every cell; without one, titles get titleCellStyle() and data cells
     // the default CellStyle.

@@ -11,6 +11,7 @@
 #include "testmain.h"
 
 #include <QFile>
+#include <QScrollBar>
 #include <QUdpSocket>
 #include <QTemporaryDir>
 
@@ -67,6 +68,37 @@ private slots:
         rig.log.send("KYTLog,Other,\r\n0,ON\r\n");
         QTRY_VERIFY(!rig.memo().isEmpty());
         QCOMPARE(rig.memo(), QStringLiteral("07:08:09 KYTLog,Other,0,ON"));
+    }
+
+    void memoKeepsTheNewestLinesAndShowsTheLast()
+    {
+        LinkRig rig;
+        auto *udp = rig.udp();
+        udp->Memo1->clear();
+        for (int i = 0; i < 5005; ++i)
+            udp->FilterdebugMessage(QString(), QStringLiteral("line %1").arg(i));
+        rig.log.send("KYTLog,Other,0,ON");
+        QTRY_VERIFY(rig.memo().endsWith(QLatin1String("KYTLog,Other,0,ON")));
+        const QStringList lines = rig.memo().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 5000);
+        QCOMPARE(lines.first(), QStringLiteral("line 6"));
+
+        // Received while the window was hidden: on showing, the caret stands after the last line.
+        udp->show();
+        QVERIFY(QTest::qWaitForWindowExposed(udp));
+        QVERIFY(udp->Memo1->textCursor().atEnd());
+        QScrollBar *bar = udp->Memo1->verticalScrollBar();
+        QCOMPARE(bar->value(), bar->maximum());
+        udp->hide();
+    }
+
+    void clientSendsFromTheLoopbackAddress()
+    {
+        LinkRig rig;
+        rig.udp()->SendUDPAllMessage(portLog, QStringLiteral("KYTLog,0,HELLO"));
+        QCOMPARE(rig.log.take().size(), 1);
+        QCOMPARE(rig.udp()->IdUDPClient1->state(), QAbstractSocket::BoundState);
+        QCOMPARE(rig.udp()->IdUDPClient1->localAddress(), QHostAddress(QHostAddress::LocalHost));
     }
 
     void firstShowSetsTheSwitchAndEmptiesTheHeardList()

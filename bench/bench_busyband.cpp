@@ -1,0 +1,107 @@
+// A busy WSJT band: the two spot-list fills of 1,000 spots against an empty and a 10,000-call
+// heard list, and a flood of distinct "Wsjt" datagrams from the dispatcher to the painted grid.
+
+#include "appfixture.h"
+#include "application.h"
+#include "jsonreader.h"
+#include "nuvapi.h"
+#include "nuvoraapiclient.h"
+#include "pota.h"
+#include "spotlistdata.h"
+#include "udpinterface.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+// Spot activators: W0, W20, W40, ... so that half of 1,000 spots fall among the calls W0 to W9999.
+QString spotCall(int i)
+{
+    return QStringLiteral("W%1").arg(i * 20);
+}
+
+QString heardCall(int i)
+{
+    return QStringLiteral("W%1").arg(i);
+}
+
+udpinterface::TFormUDPInterface *udp()
+{
+    return udpinterface::FormUDPInterface;
+}
+
+void fillHeardList(int calls)
+{
+    udp()->ListBoxWsjtcalls->clear();
+    QStringList list;
+    for (int i = 0; i < calls; ++i)
+        list << heardCall(i);
+    list.sort(Qt::CaseInsensitive);
+    udp()->ListBoxWsjtcalls->addItems(list);
+}
+
+void BM_NuvoraFillWithHeardCalls(benchmark::State &state)
+{
+    fillHeardList(int(state.range(0)));
+    const QString text = benchdata::nuvoraList(1000, spotCall);
+    for (auto _ : state)
+        nuvapi::NUVAPI_PopulateSpotsListAged(text);
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+
+void BM_PotaFillWithHeardCalls(benchmark::State &state)
+{
+    fillHeardList(int(state.range(0)));
+    const auto spots = platform::parseJson(benchdata::potaList(1000, spotCall));
+    pota::TPotaSpots loader;
+    for (auto _ : state)
+        loader.ProcessSpotDataWithAges(&*spots, nuvoraapiclient::formNuvora->RadioGroupPOTA);
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+
+// Each pass starts a new band, then hands the dispatcher one distinct heard call per datagram and
+// lets the window paint between datagrams, as the event loop does.
+void BM_WsjtFlood(benchmark::State &state)
+{
+    TformNuvora *f = nuvoraapiclient::formNuvora;
+    nuvapi::NUVAPI_PopulateSpotsListAged(benchdata::nuvoraList(1000, spotCall));
+    const int n = int(state.range(0));
+    int pass = 0;
+    for (auto _ : state) {
+        ++pass;
+        for (int i = 0; i < n; ++i) {
+            f->Processmessage(QStringLiteral("KYTLink,KYTNuv,Wsjt,%1,%2").arg(pass).arg(heardCall(i)));
+            QCoreApplication::processEvents();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+} // namespace
+
+BENCHMARK(BM_NuvoraFillWithHeardCalls)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PotaFillWithHeardCalls)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WsjtFlood)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::Application app(argc, argv);
+    platform::setErrorBoxHandler([](const QString &) {});
+    auto fixture = std::make_unique<testsupport::AppFixture>();
+    testsupport::showMainWindow();
+    nuvoraapiclient::formNuvora->Timer1->stop(); // no refreshes while measuring
+    nuvoraapiclient::formNuvora->PageControl1->setCurrentIndex(0);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    fixture.reset();
+    return 0;
+}
