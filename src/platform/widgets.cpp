@@ -3,7 +3,6 @@
 #include "application.h"
 
 #include <QLineEdit>
-#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -53,7 +52,13 @@ namespace {
 class MenuItem : public QAction {
 public:
     using QAction::QAction;
-    bool hasCommand() const { return isSignalConnected(QMetaMethod::fromSignal(&QAction::triggered)); }
+    // The menu holding the item listens to it too; only connections made after that count.
+    void markMenuConnections() { m_menuConnections = connections(); }
+    bool hasCommand() const { return connections() > m_menuConnections; }
+
+private:
+    int connections() const { return receivers(SIGNAL(triggered(bool))); }
+    int m_menuConnections = 0;
 };
 
 } // namespace
@@ -63,6 +68,7 @@ QAction *addNamedAction(QMenu *menu, const QString &caption, const char *name)
     auto *a = new MenuItem(caption, menu);
     a->setObjectName(QString::fromLatin1(name));
     menu->addAction(a);
+    a->markMenuConnections();
     return a;
 }
 

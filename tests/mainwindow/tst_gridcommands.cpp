@@ -9,6 +9,8 @@
 #include "nuvgrid.h"
 #include "spotstandins.h"
 #include "testmain.h"
+#include "application.h"
+#include "widgets.h"
 #include "useractions.h"
 
 using namespace kytmisc;
@@ -352,6 +354,25 @@ private slots:
         menu = openContextMenu(f->Editspotcall);
         QVERIFY(f->SearchPOTAlogforactivaorcall1->isEnabled());
         menu->close();
+    }
+
+    void itemsWithoutACommandStayGreyed()
+    {
+        QMenu menu;
+        QAction *item = platform::addNamedAction(&menu, "Later", "Later1");
+        QVERIFY(!platform::hasCommand(item));
+        platform::connectGuarded(item, &QAction::triggered, &menu, [] {});
+        QVERIFY(platform::hasCommand(item));
+
+        // Before the look-up has its command, a call in the panel does not enable it.
+        TformNuvora *f = nuv();
+        if (platform::hasCommand(f->Lookupactivatorstatus1))
+            QSKIP("the status look-up has its command now; its rule is checked above");
+        f->Editspotcall->setText("WW0WWW");
+        QMenu *opened = openContextMenu(f->Editspotcall);
+        QVERIFY(opened);
+        QVERIFY(!f->Lookupactivatorstatus1->isEnabled());
+        opened->close();
     }
 
     void firstAndLastRow()
