@@ -3,6 +3,7 @@
 #include "application.h"
 #include "nuvoraapiclient.h"
 #include "startup.h"
+#include "trace.h"
 
 int main(int argc, char **argv)
 {
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
     startup::initializeUnits();
     app.setHelpFile(QStringLiteral("KYTNuv.chm"));
     startup::createWindows();
+    platform::trace::watchLabelPaints(nuvoraapiclient::formNuvora->LabelSBtime, "clock");
     nuvoraapiclient::formNuvora->show();
     return app.exec();
 }

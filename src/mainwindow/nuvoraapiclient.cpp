@@ -9,6 +9,7 @@
 #include "nuvgrid.h"
 #include "nuvini.h"
 #include "pota.h"
+#include "trace.h"
 #include "udpinterface.h"
 #include "widgets.h"
 
@@ -330,11 +331,13 @@ void TformNuvora::EditnuvTimetorefreshChange() {}
 
 void TformNuvora::fetchNuvoraSpots()
 {
+    const platform::trace::Span traced("nuvora-refresh");
     nuvapi::NUVAPI_processspots(nuvapi::NUVAPI_GetSpots(ComboBoxActivity->currentText()));
 }
 
 void TformNuvora::fetchPotaSpots()
 {
+    const platform::trace::Span traced("pota-refresh");
     pota::TPotaSpots spots; // released also when the load raises
     spots.LoadPOTASpots();
 }

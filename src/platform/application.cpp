@@ -1,5 +1,7 @@
 #include "application.h"
 
+#include "trace.h"
+
 #include <QMessageBox>
 
 namespace platform {
@@ -12,11 +14,18 @@ std::function<void(const QString &)> &errorBoxHandler()
 }
 } // namespace
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    trace::initialization();
+}
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
     try {
+        if (trace::enabled()) {
+            const trace::EventTimer timed(receiver, event);
+            return QApplication::notify(receiver, event);
+        }
         return QApplication::notify(receiver, event);
     } catch (...) {
         showErrorBox(errorText(std::current_exception()));
