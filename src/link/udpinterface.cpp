@@ -283,8 +283,7 @@ bool TFormUDPInterface::event(QEvent *event)
 
 void TFormUDPInterface::FormActivate()
 {
-    if (QWidget *focused = focusWidget())
-        focused->clearFocus();
+    platform::clearFocusedControl(this);
 }
 
 bool TFormUDPInterface::eventFilter(QObject *watched, QEvent *event)

@@ -91,7 +91,9 @@ void TformNuvora::connectHandlers()
 {
     for (QComboBox *combo : {ComboBoxActivity, ComboBoxClass, ComboBoxnewMode, ComboBoxRX, ComboBoxTX})
         platform::makeTypedTextOnly(combo);
-    platform::connectGuarded(Timer1, &QTimer::timeout, this, &TformNuvora::Timer1Timer);
+    // Queued: the timer's own event has returned before the tick's work starts, so a box opened by
+    // that work (an error, "Internet error") runs a loop in which the next ticks are delivered.
+    platform::connectGuarded(Timer1, &QTimer::timeout, this, &TformNuvora::Timer1Timer, Qt::QueuedConnection);
     platform::connectGuarded(Close1, &QAction::triggered, this, &TformNuvora::Close1Click);
     platform::connectGuarded(EditnuvTimetorefresh, &platform::ClickEdit::clicked, this,
             &TformNuvora::EditnuvTimetorefreshClick);
@@ -192,10 +194,19 @@ void TformNuvora::FormCreate()
 void TformNuvora::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    // The first-show sequence runs as soon as the window stands on the screen, so that a box it
-    // raises (a service that cannot be reached) appears over the window, not before it.
+    // The first-show sequence starts once the window has been painted (see event()), so that the
+    // operator sees the window while the first fetches run. A window that is not painted soon
+    // (shown minimised) still gets its first show, and its timer.
     if (flagfirstime)
-        QTimer::singleShot(0, this, &TformNuvora::FormShow);
+        QTimer::singleShot(1000, this, [this] { queueFirstShow(); });
+}
+
+void TformNuvora::queueFirstShow()
+{
+    if (!flagfirstime || m_firstShowQueued)
+        return;
+    m_firstShowQueued = true;
+    QTimer::singleShot(0, this, [this] { platform::runGuarded([this] { FormShow(); }); });
 }
 
 void TformNuvora::FormShow()
@@ -204,50 +215,64 @@ void TformNuvora::FormShow()
         return;
     flagfirstime = false;
 
-    // Each step runs even when an earlier one raised, so the timer always starts; a failing step
-    // is reported in the error box.
-    platform::runGuarded([] { nuvini::LoadnuvINIData(); });
-    const AutoCopyHeldOff heldOff;
-
-    platform::runGuarded([this] { setWindowTitle(mycall + QStringLiteral("'s ") + STR_Version); });
-    platform::runGuarded([this] {
-        ComboBoxSiginLog->setCurrentIndex(SiginLog);
-        ComboBoxSiginLogClick();
-    });
-    platform::runGuarded([this] {
-        ComboBoxClass->setCurrentIndex(favouritesig);
-        ComboBoxClassClick();
-    });
+    // Each step runs even when an earlier one raised, so the timer always starts. Errors are
+    // reported once the whole sequence has run, so the clock and the countdowns go on under the box.
+    QStringList errors;
+    const auto step = [&errors](const std::function<void()> &fn) {
+        try {
+            fn();
+        } catch (...) {
+            errors << platform::errorText(std::current_exception());
+        }
+    };
+    step([] { nuvini::LoadnuvINIData(); });
     {
-        // The first fills must not count as the operator's choice of a row.
-        const QSignalBlocker nuvDetached(SGNuv);
-        const QSignalBlocker potaDetached(SGPota);
-        platform::runGuarded([this] { SpeedButtonRefrechPOTAspotsClick(); });
-        platform::runGuarded([this] { speedbuttonrefreshnuvspotsClick(); });
+        const AutoCopyHeldOff heldOff;
+        step([this] { setWindowTitle(mycall + QStringLiteral("'s ") + STR_Version); });
+        step([this] {
+            ComboBoxSiginLog->setCurrentIndex(SiginLog);
+            ComboBoxSiginLogClick();
+        });
+        step([this] {
+            ComboBoxClass->setCurrentIndex(favouritesig);
+            ComboBoxClassClick();
+        });
+        {
+            // The first fills must not count as the operator's choice of a row.
+            const QSignalBlocker nuvDetached(SGNuv);
+            const QSignalBlocker potaDetached(SGPota);
+            step([this] { SpeedButtonRefrechPOTAspotsClick(); });
+            step([this] { speedbuttonrefreshnuvspotsClick(); });
+        }
+        step([this] {
+            const QSignalBlocker detached(CheckBoxautosearchlog);
+            CheckBoxautosearchlog->setChecked(flag_autosearch);
+        });
+        step([this, &heldOff] {
+            const QSignalBlocker detached(CheckBoxcopytocurrentspot);
+            CheckBoxcopytocurrentspot->setChecked(heldOff.saved());
+        });
+        STR_system_time = Msc_maketimestring();
+        step([] {
+            if (udpinterface::FormUDPInterface)
+                udpinterface::FormUDPInterface->announceAlive();
+        });
+        step([this] { synckytlogparameters(); });
+        Timer1->start();
+        step([this] { ComboBoxClassChange(); }); // the Sig combo's colour rule
     }
-    platform::runGuarded([this] {
-        const QSignalBlocker detached(CheckBoxautosearchlog);
-        CheckBoxautosearchlog->setChecked(flag_autosearch);
-    });
-    platform::runGuarded([this, &heldOff] {
-        const QSignalBlocker detached(CheckBoxcopytocurrentspot);
-        CheckBoxcopytocurrentspot->setChecked(heldOff.saved());
-    });
-    STR_system_time = Msc_maketimestring();
-    platform::runGuarded([] {
-        if (udpinterface::FormUDPInterface)
-            udpinterface::FormUDPInterface->announceAlive();
-    });
-    platform::runGuarded([this] { synckytlogparameters(); });
-    Timer1->start();
-    ComboBoxClassChange(); // the Sig combo's colour rule
+    for (const QString &error : errors)
+        platform::showErrorBox(error);
 }
 
 bool TformNuvora::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
         FormActivate();
-    return QMainWindow::event(event);
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Paint && flagfirstime)
+        queueFirstShow();
+    return handled;
 }
 
 bool TformNuvora::eventFilter(QObject *watched, QEvent *event)
@@ -259,8 +284,7 @@ bool TformNuvora::eventFilter(QObject *watched, QEvent *event)
 
 void TformNuvora::FormActivate()
 {
-    if (QWidget *focused = focusWidget())
-        focused->clearFocus();
+    platform::clearFocusedControl(this);
 }
 
 void TformNuvora::closeEvent(QCloseEvent *event)

@@ -203,8 +203,11 @@ protected:
 
 private:
     void connectHandlers();
+    void queueFirstShow();
     void fetchNuvoraSpots();
     void fetchPotaSpots();
+
+    bool m_firstShowQueued = false;
 };
 
 namespace nuvoraapiclient {

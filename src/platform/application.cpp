@@ -3,6 +3,7 @@
 #include "trace.h"
 
 #include <QMessageBox>
+#include <QScopeGuard>
 
 namespace platform {
 
@@ -51,6 +52,13 @@ QString errorText(std::exception_ptr e)
 
 void showErrorBox(const QString &text)
 {
+    // One box at a time: ticks go on while a box is open, so a service that stays down would
+    // otherwise stack one more box on every failed refresh.
+    static bool open = false;
+    if (open)
+        return;
+    open = true;
+    const QScopeGuard closed([] { open = false; });
     if (errorBoxHandler()) {
         errorBoxHandler()(text);
         return;

@@ -26,7 +26,8 @@ private:
 QString errorText(const std::exception &e);
 QString errorText(std::exception_ptr e);
 
-// The default error box: a message box with the error's text. Tests may replace what it does.
+// The default error box: a message box with the error's text. While one is open, a further error
+// is not shown in a second box. Tests may replace what it does.
 void showErrorBox(const QString &text);
 void setErrorBoxHandler(std::function<void(const QString &)> handler);
 

@@ -2,6 +2,10 @@
 
 #include "application.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -222,16 +226,68 @@ bool SpinEdit::eventFilter(QObject *watched, QEvent *event)
     return QAbstractSpinBox::eventFilter(watched, event);
 }
 
+namespace {
+
+// Turns the letters of what reaches the edit from the keyboard (typed, composed or pasted) into
+// capitals before the edit takes them, so the rest of the text stays as it is and the edit's
+// signals see the capitals only.
+class UpperCaseTyping : public QObject {
+public:
+    explicit UpperCaseTyping(QLineEdit *edit) : QObject(edit), m_edit(edit) { edit->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_edit)
+            return false;
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key == QKeySequence::Paste) {
+                if (!m_edit->isReadOnly())
+                    m_edit->insert(QGuiApplication::clipboard()->text().toUpper());
+                return true;
+            }
+            const QString upper = key->text().toUpper();
+            if (upper == key->text())
+                return false;
+            QKeyEvent typed(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
+                            key->nativeVirtualKey(), key->nativeModifiers(), upper, key->isAutoRepeat(),
+                            key->count());
+            QCoreApplication::sendEvent(m_edit, &typed);
+            event->setAccepted(typed.isAccepted());
+            return true;
+        }
+        if (event->type() == QEvent::InputMethod) {
+            auto *im = static_cast<QInputMethodEvent *>(event);
+            const QString upper = im->commitString().toUpper();
+            if (upper == im->commitString())
+                return false;
+            QInputMethodEvent composed(im->preeditString(), im->attributes());
+            composed.setCommitString(upper, im->replacementStart(), im->replacementLength());
+            QCoreApplication::sendEvent(m_edit, &composed);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QLineEdit *m_edit;
+};
+
+} // namespace
+
 void makeUpperCaseOnly(QLineEdit *edit)
 {
-    platform::connectGuarded(edit, &QLineEdit::textEdited, edit, [edit](const QString &typed) {
-        const QString upper = typed.toUpper();
-        if (upper != typed) {
-            const int pos = edit->cursorPosition();
-            edit->setText(upper);
-            edit->setCursorPosition(pos);
-        }
-    });
+    new UpperCaseTyping(edit);
+}
+
+void clearFocusedControl(QWidget *window)
+{
+    if (QWidget *focused = window->focusWidget(); focused && focused != window)
+        focused->clearFocus();
+    // Without a focus widget of its own the platform would hand the focus to the first control
+    // right after the activation.
+    window->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 } // namespace platform

@@ -106,7 +106,12 @@ bool hasCommand(const QAction *item);
 // Runs fn (guarded) when the widget is double-clicked with the left button.
 void onDoubleClick(QWidget *widget, std::function<void()> fn);
 
-// An edit that takes upper case only: typed letters become capitals where they stand.
+// An edit that takes upper case only: letters typed or pasted become capitals; text set by the
+// program stays as it is.
 void makeUpperCaseOnly(QLineEdit *edit);
+
+// Takes the keyboard focus from every control of the window: the window itself holds it, so no
+// key press reaches a control until the operator picks one.
+void clearFocusedControl(QWidget *window);
 
 } // namespace platform

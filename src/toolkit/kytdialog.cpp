@@ -1,6 +1,7 @@
 #include "kytdialog.h"
 
 #include "kytmisc.h"
+#include "widgets.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -80,9 +81,7 @@ void TFormUserdialog::showEvent(QShowEvent *event)
 void TFormUserdialog::FormActivate()
 {
     // No control holds the focus when the box opens.
-    if (QWidget *f = focusWidget())
-        f->clearFocus();
-    setFocus();
+    platform::clearFocusedControl(this);
 }
 
 void createForm(QWidget *mainWindow)

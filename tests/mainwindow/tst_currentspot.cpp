@@ -413,6 +413,15 @@ private slots:
         QCOMPARE(nuv()->Editspotcall->text(), QStringLiteral("WW0WWW/P"));
         QTest::keyClicks(nuv()->EditSpotName, QStringLiteral("ann"));
         QCOMPARE(nuv()->EditSpotName->text(), QStringLiteral("ann"));
+        // Only what the operator types or pastes turns upper case: a call set in lower case stays.
+        QLineEdit *call = nuv()->Editspotcall;
+        call->setText(QStringLiteral("vk2abc"));
+        QTest::keyClicks(call, QStringLiteral("/p"));
+        QCOMPARE(call->text(), QStringLiteral("vk2abc/P"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("ww1x"));
+        call->selectAll();
+        QTest::keySequence(call, QKeySequence::Paste);
+        QCOMPARE(call->text(), QStringLiteral("WW1X"));
     }
 };
 
