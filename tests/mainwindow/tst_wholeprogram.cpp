@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <filesystem>
@@ -19,7 +20,13 @@ using testsupport::LoopbackHttpServer;
 
 namespace {
 
-// A loopback UDP port that is free now, for the program's listener.
+// The program always opens its listener on its built-in port (the settings file's port is read
+// later, at the first show). Two runs of this test on one machine take turns through a lock; a port
+// held by anything else (a running copy of the program) skips the test: the program would stop at
+// its error box.
+constexpr quint16 kListenerPort = 1949;
+
+// A loopback UDP port that is free now.
 quint16 freeUdpPort()
 {
     QUdpSocket probe;
@@ -60,13 +67,14 @@ struct SiblingStandIn {
 class TestWholeProgram : public QObject {
     Q_OBJECT
 
+    QLockFile m_listenerLock{QDir::temp().filePath(QStringLiteral("kytnuv-listener-port.lock"))};
     QTemporaryDir m_folder;
     LoopbackHttpServer m_services;
     SiblingStandIn m_log;
     SiblingStandIn m_contest;
-    quint16 m_programPort = freeUdpPort();
     QProcess m_program;
     QByteArray m_output;
+    bool m_started = false;
 
     QString settingsText() const
     {
@@ -76,7 +84,7 @@ class TestWholeProgram : public QObject {
             .arg(base)
             + QStringLiteral("[UDP]\r\nPortLog=%1\r\nPortContest=%2\r\nPortCNuv=%3\r\n")
                   .arg(m_log.socket.port(), m_contest.socket.port())
-                  .arg(m_programPort);
+                  .arg(freeUdpPort());
     }
 
     // When each request for this target arrived, in ms.
@@ -96,6 +104,12 @@ class TestWholeProgram : public QObject {
 private slots:
     void initTestCase()
     {
+        QVERIFY2(m_listenerLock.tryLock(240000), "another run of this test kept the listener port");
+        {
+            QUdpSocket probe;
+            if (!probe.bind(QHostAddress(QHostAddress::LocalHost), kListenerPort))
+                QSKIP("the program's listener port 1949 is held by another process");
+        }
         QVERIFY(m_folder.isValid());
 
         using testsupport::jsonText;
@@ -123,6 +137,7 @@ private slots:
         connect(&m_program, &QProcess::readyRead, this, [this] { m_output += m_program.readAll(); });
         m_program.start(copy, {});
         QVERIFY2(m_program.waitForStarted(10000), qPrintable(m_program.errorString()));
+        m_started = true;
     }
 
     void fetchesBothListsAtStart()
@@ -141,6 +156,8 @@ private slots:
 
     void cleanupTestCase()
     {
+        if (!m_started)
+            return;
         if (m_program.state() == QProcess::NotRunning) {
             m_output += m_program.readAll();
             QFAIL(qPrintable(QStringLiteral("the program ended on its own (exit code %1):\n%2")
