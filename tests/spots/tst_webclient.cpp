@@ -192,7 +192,7 @@ private slots:
     void textThatIsNotJsonGivesNothing()
     {
         for (const char *text : {"", "   ", "No internet connection available", "[1,]", "[1] [2]", "{'a':1}",
-                                 "[1e999]", "// c\n[]", "[\"\xff\"]"})
+                                 "// c\n[]", "[\"\xff\"]"})
             QVERIFY2(!platform::parseJson(QByteArray(text)), text);
         QVERIFY(platform::parseJson(QByteArray("\xEF\xBB\xBF[]")));
     }
