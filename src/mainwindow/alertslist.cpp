@@ -6,8 +6,40 @@
 #include "kytdialog.h"
 #include "kytmisc.h"
 #include "nuvapi.h"
+#include "stringgrid.h"
 
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTreeWidgetItem>
+
+namespace {
+
+// The report view's grid lines: a line along the right and the bottom edge of every cell.
+class GridLinesDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(p, option, index);
+        const QWidget *view = option.widget;
+        QStyleOptionViewItem opt = option;
+        const QColor line = QColor::fromRgba(
+            QRgb(view ? view->style()->styleHint(QStyle::SH_Table_GridLineColor, &opt, view) : 0xffc0c0c0));
+        p->save();
+        p->setPen(line);
+        p->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        p->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        p->restore();
+    }
+};
+
+} // namespace
+
+void TformNuvora::setupAlertsList()
+{
+    ListViewAlerts->setItemDelegate(new GridLinesDelegate(ListViewAlerts));
+}
 
 void TformNuvora::SpeedButtonrefreshNuvAlertsClick()
 {
@@ -33,6 +65,8 @@ void TformNuvora::PopulateAlertsList(const QString &JsonText)
         auto *row = new QTreeWidgetItem(ListViewAlerts);
         const platform::JsonValue &alert = alerts[i].requireObject();
         for (int c = 0; c < 7; ++c)
-            row->setText(c, alert.at(keys[c]).jsonText());
+            // Only what the list can show is kept: a huge text would be measured whole at every
+            // repaint, and nothing else reads the rows.
+            row->setText(c, shownText(alert.at(keys[c]).jsonText()));
     }
 }

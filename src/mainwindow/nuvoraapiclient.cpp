@@ -84,6 +84,7 @@ TformNuvora::TformNuvora(QWidget *parent) : QMainWindow(parent), Timer1(new QTim
     setupLinkLamps();
     setupSpotSubmission();
     setupPOTAlog();
+    setupAlertsList();
     FormCreate();
 }
 

@@ -44,6 +44,7 @@ public:
     // Alerts list (alertslist.cpp).
     void SpeedButtonrefreshNuvAlertsClick();
     void PopulateAlertsList(const QString &JsonText);
+    void setupAlertsList();
 
     // Current-spot panel (currentspot.cpp).
     QMenu *PopupMenuNuv = nullptr;

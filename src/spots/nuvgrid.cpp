@@ -88,7 +88,7 @@ Qt::Alignment alignmentOf(int col, const QList<int> &centred, const QList<int> &
 
 bool struckOut(const StringTable &grid, int commentsCol, int row)
 {
-    const QString comments = grid.cell(commentsCol, row).toUpper();
+    const QString comments = shownText(grid.cell(commentsCol, row)).toUpper();
     return comments.contains(QLatin1String("QRT")) || comments.contains(QLatin1String("QSY"));
 }
 
@@ -100,7 +100,7 @@ CellStyle paintSpotCell(const StringTable &grid, int col, int row, TColor base, 
     style.background = base;
 
     if (col == cols.age) {
-        const QString age = grid.cell(col, row);
+        const QString age = shownText(grid.cell(col, row));
         qint64 minutes = 0;
         if (!age.isEmpty() && ReadAgeMinutes(age, minutes))
             style.background = ageGrade(minutes);
@@ -122,7 +122,7 @@ CellStyle paintSpotCell(const StringTable &grid, int col, int row, TColor base, 
 TColor programmeColour(const QString &sig)
 {
     using namespace kytmisc;
-    const QString word = sig.toUpper();
+    const QString word = shownText(sig).toUpper();
     if (word == QLatin1String("SOTA"))
         return COLOR_SOTA;
     if (word == QLatin1String("WWFF"))

@@ -101,7 +101,8 @@ void drawCell(QPainter *p, const QRect &rect, const QFont &baseFont, const QStri
     p->setFont(font);
     p->setPen(Qt::black);
     const QRect textRect = rect.adjusted(style.inset, 0, -style.inset, 0);
-    const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, std::max(0, textRect.width()));
+    const QString shown =
+        QFontMetrics(font).elidedText(shownText(text), Qt::ElideRight, std::max(0, textRect.width()));
     p->drawText(textRect, int(style.alignment | Qt::AlignVCenter | Qt::TextSingleLine), shown);
     p->restore();
 }
@@ -119,14 +120,16 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_cols; }
     QVariant data(const QModelIndex &index, int role) const override
     {
+        // The view measures what the model gives it (the title row's height, for one): no more
+        // than painting shows.
         if (role == Qt::DisplayRole)
-            return m_t.cell(index.column(), index.row() + 1);
+            return shownText(m_t.cell(index.column(), index.row() + 1));
         return {};
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-            return m_t.cell(section, 0);
+            return shownText(m_t.cell(section, 0));
         return {};
     }
     Qt::ItemFlags flags(const QModelIndex &index) const override

@@ -55,6 +55,15 @@ struct CellStyle {
 // The title cells' look: button face, centred over the whole cell.
 CellStyle titleCellStyle();
 
+// What painting looks at of a text: its first kShownTextLength characters. The rest never shows
+// in a cell, and measuring or upper-casing all of a huge text at every repaint would hold the
+// window still; the cells themselves keep the whole text.
+constexpr qsizetype kShownTextLength = 1000;
+inline QString shownText(const QString &text)
+{
+    return text.size() > kShownTextLength ? text.left(kShownTextLength) : text;
+}
+
 using CellPainter = std::function<CellStyle(const StringTable &table, int col, int row)>;
 
 class StringGridModel;

@@ -9,6 +9,8 @@
 #include "testmain.h"
 
 #include <QTest>
+#include <QHeaderView>
+#include <QStyleOptionViewItem>
 #include <QTreeWidgetItem>
 #include <memory>
 
@@ -118,6 +120,36 @@ private slots:
         QCOMPARE(errorBoxes().size(), 1);
         QCOMPARE(rows(), 2);
         QCOMPARE(rowTexts(1), QStringList(8, QString()));
+    }
+
+    void hugeCommentShowsItsFirstCharacters()
+    {
+        const QByteArray comment = "QRT soon " + QByteArray(10'000'000, 'c');
+        svc->server.setJson("/api/ALERTS", R"([{"alTime":"a","alDay":"b","CallSign":"VK2ABC","Location":"d",)"
+                                           R"("Freq":1,"MODE":"e","Comments":")" + comment + R"("}])");
+        selectAlertsTab();
+        QCOMPARE(rows(), 1);
+        QCOMPARE(rowTexts(0).at(6), QString::fromLatin1(comment.left(1000)));
+        QCOMPARE(rowTexts(0).at(2), QStringLiteral("VK2ABC"));
+    }
+
+    void cellsAreDrawnWithGridLines()
+    {
+        svc->server.setJson("/api/ALERTS", twoAlerts);
+        testsupport::showMainWindow();
+        selectAlertsTab();
+        QTreeWidget *list = formNuvora->ListViewAlerts;
+        QVERIFY(QTest::qWaitForWindowExposed(formNuvora));
+        const QImage image = list->viewport()->grab().toImage();
+        const QRect cell = list->visualItemRect(list->topLevelItem(0));
+        const int columnEnd = list->header()->sectionViewportPosition(7) - 1; // right edge of "Comments"
+        QStyleOptionViewItem opt;
+        const QColor line =
+            QColor::fromRgba(QRgb(list->style()->styleHint(QStyle::SH_Table_GridLineColor, &opt, list)));
+        const QColor inside = image.pixelColor(columnEnd - 3, cell.top() + 1);
+        QVERIFY(inside != line);
+        QCOMPARE(image.pixelColor(columnEnd, cell.center().y()), line);     // between two cells
+        QCOMPARE(image.pixelColor(columnEnd - 3, cell.bottom()), line);     // between two rows
     }
 
     void noConnectionKeepsTheAlerts()

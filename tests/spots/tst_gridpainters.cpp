@@ -196,6 +196,11 @@ private slots:
         QTest::newRow("pota qsy") << "pota" << "qsy 7.144" << true;
         QTest::newRow("pota plain") << "pota" << "CQ" << false;
         QTest::newRow("log never") << "log" << "QRT" << false;
+        // Only the first 1,000 characters of a comment count, however long it is.
+        const QString tail(10'000'000, QLatin1Char('y'));
+        QTest::newRow("QRT ending at 1,000") << "nuv" << QString(997, QLatin1Char('x')) + "qrt" + tail << true;
+        QTest::newRow("QRT across 1,000") << "nuv" << QString(998, QLatin1Char('x')) + "QRT" + tail << false;
+        QTest::newRow("QSY deep in 10 MB") << "pota" << tail + "QSY" << false;
     }
 
     void qrtOrQsyStrikesOutTheWholeRow()

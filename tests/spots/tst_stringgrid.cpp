@@ -144,6 +144,26 @@ private slots:
         QCOMPARE(cells.count(), 2);
     }
 
+    void hugeTextIsKeptWholeAndShownFromItsBeginning()
+    {
+        // A 10 MB text shows exactly as its first 1,000 characters do, and the cell keeps it all.
+        const QString start = QStringLiteral("START of a long comment ");
+        const QString huge = start + QString(10'000'000, QLatin1Char('x'));
+        QImage shown[2];
+        for (int i = 0; i < 2; ++i) {
+            StringGrid grid;
+            grid.resize(300, 80);
+            fill(grid, 2);
+            grid.setColWidth(1, 150);
+            grid.setCell(1, 1, i == 0 ? huge : huge.left(1000));
+            grid.setCell(1, 0, i == 0 ? huge : huge.left(1000));
+            shown[i] = grid.grab().toImage();
+            if (i == 0)
+                QCOMPARE(grid.cell(1, 1).size(), huge.size());
+        }
+        QCOMPARE(shown[0], shown[1]);
+    }
+
     void viewSelectionIsNotDrawn()
     {
         StringGrid grid;
