@@ -26,6 +26,9 @@ namespace {
 // its error box.
 constexpr quint16 kListenerPort = 1949;
 
+constexpr int kNuvoraDelaySeconds = 4;
+constexpr int kPotaDelaySeconds = 3;
+
 // A loopback UDP port that is free now.
 quint16 freeUdpPort()
 {
@@ -82,6 +85,10 @@ class TestWholeProgram : public QObject {
         return QStringLiteral("[Services]\r\nNuvora API=%1/api/\r\nNuvora web=%1\r\nPOTA API=%1\r\nPOTA app=%1\r\n"
                               "QRZ=%1\r\nSOTA=%1\r\n")
             .arg(base)
+            // The settings file's delays have no lower limit (only the settings dialog has one).
+            + QStringLiteral("[Spots]\r\nRefresh delay=%1\r\n[POTA]\r\nRefresh delay=%2\r\n")
+                  .arg(kNuvoraDelaySeconds)
+                  .arg(kPotaDelaySeconds)
             + QStringLiteral("[UDP]\r\nPortLog=%1\r\nPortContest=%2\r\nPortCNuv=%3\r\n")
                   .arg(m_log.socket.port(), m_contest.socket.port())
                   .arg(freeUdpPort());
@@ -140,18 +147,43 @@ private slots:
         m_started = true;
     }
 
+    void announcesItselfToContestAndLogOnTheirSettingsFilePorts()
+    {
+        QVERIFY2(m_contest.waitFor(QStringLiteral("KYTNuv,KYTContest,0,HELLO\r\n"), 20000),
+                 qPrintable(m_contest.received.join('|') + QString::fromLocal8Bit(m_output)));
+        QVERIFY2(m_log.waitFor(QStringLiteral("KYTNuv,KYTLog,0,HELLO\r\n"), 5000), qPrintable(m_log.received.join('|')));
+    }
+
+    void answersTheLogProgramsHelloWithOn()
+    {
+        m_log.received.clear();
+        m_log.socket.sendTo("KYTLog,KYTNuv,0,HELLO\r\n", kListenerPort);
+        QVERIFY2(m_log.waitFor(QStringLiteral("KYTNuv,KYTLog,0,ON\r\n"), 5000), qPrintable(m_log.received.join('|')));
+    }
+
     void fetchesBothListsAtStart()
     {
         QVERIFY2(waitForRequests("/api/ALL", 1, 20000), qPrintable(m_services.targets().join(' ')));
         QVERIFY2(waitForRequests("/spot/activator", 1, 20000), qPrintable(m_services.targets().join(' ')));
     }
 
-    void fetchesThePotaListAgainWhenItsCountdownEnds()
+    void fetchesEachListAgainWhenItsCountdownEnds_data()
     {
-        // The POTA countdown starts from its delay of 10 s once the first-show refresh has run.
-        QVERIFY2(waitForRequests("/spot/activator", 2, 30000), qPrintable(m_services.targets().join(' ')));
-        const QList<qint64> times = requestTimes("/spot/activator");
-        QVERIFY2(times[1] - times[0] >= 9000, qPrintable(QStringLiteral("refetched after %1 ms").arg(times[1] - times[0])));
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<int>("delaySeconds");
+        QTest::newRow("Nuvora") << QByteArray("/api/ALL") << kNuvoraDelaySeconds;
+        QTest::newRow("POTA") << QByteArray("/spot/activator") << kPotaDelaySeconds;
+    }
+    void fetchesEachListAgainWhenItsCountdownEnds()
+    {
+        QFETCH(QByteArray, target);
+        QFETCH(int, delaySeconds);
+        QVERIFY2(waitForRequests(target, 3, (3 * delaySeconds + 10) * 1000), qPrintable(m_services.targets().join(' ')));
+        // A countdown of n ticks of one second: never sooner than n - 1 s after the last fetch.
+        const QList<qint64> times = requestTimes(target);
+        for (int i = 1; i < 3; ++i)
+            QVERIFY2(times[i] - times[i - 1] >= (delaySeconds - 1) * 1000,
+                     qPrintable(QStringLiteral("fetched again after %1 ms").arg(times[i] - times[i - 1])));
     }
 
     void cleanupTestCase()
