@@ -161,6 +161,26 @@ private slots:
         QVERIFY2(m_log.waitFor(QStringLiteral("KYTNuv,KYTLog,0,ON\r\n"), 5000), qPrintable(m_log.received.join('|')));
     }
 
+    void answersStillAfterMalformedDatagrams()
+    {
+        const QList<QByteArray> malformed{"",
+                                          "KYTLog",
+                                          "KYTLog,KYTNuv",
+                                          "KYTLog,KYTNuv,0,",
+                                          "KYTLog,KYTNuv,Search_Result",
+                                          "KYTRadio,KYTNuv,Mode and Power,",
+                                          "KYTRadio,KYTNuv,Set Band,99999999999999999999",
+                                          "KYTLink,KYTNuv,Wsjt,,",
+                                          QByteArray("KYTLog,KYTNuv,0,\0HELLO", 22),
+                                          "\xff\xfe\x80,\x81,\x82,\x83",
+                                          "KYTLink,KYTNuv,Wsjt,20," + QByteArray(60000, 'W')};
+        for (const QByteArray &d : malformed)
+            m_log.socket.sendTo(d, kListenerPort);
+        m_log.received.clear();
+        m_log.socket.sendTo("KYTLog,KYTNuv,0,HELLO\r\n", kListenerPort);
+        QVERIFY2(m_log.waitFor(QStringLiteral("KYTNuv,KYTLog,0,ON\r\n"), 10000), qPrintable(m_log.received.join('|')));
+    }
+
     void fetchesBothListsAtStart()
     {
         QVERIFY2(waitForRequests("/api/ALL", 1, 20000), qPrintable(m_services.targets().join(' ')));
