@@ -8,11 +8,15 @@
 int main(int argc, char **argv)
 {
     platform::Application app(argc, argv);
+    platform::trace::event("app");
     QApplication::setApplicationName(QStringLiteral("KYTNuv"));
     startup::initializeUnits();
     app.setHelpFile(QStringLiteral("KYTNuv.chm"));
+    platform::trace::event("units");
     startup::createWindows();
     platform::trace::watchLabelPaints(nuvoraapiclient::formNuvora->LabelSBtime, "clock");
+    platform::trace::event("windows");
     nuvoraapiclient::formNuvora->show();
+    platform::trace::event("shown");
     return app.exec();
 }
