@@ -98,7 +98,7 @@ public:
     QStringList next(int maxFields);
 
 private:
-    const QString &m_text;
+    const QString m_text; // shares the caller's text; const, so reading never copies it
     qsizetype m_pos = 0;
 };
 
