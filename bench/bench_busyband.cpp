@@ -2,18 +2,15 @@
 // heard list, and a flood of distinct "Wsjt" datagrams from the dispatcher to the painted grid.
 
 #include "appfixture.h"
-#include "application.h"
 #include "jsonreader.h"
 #include "nuvapi.h"
 #include "nuvoraapiclient.h"
 #include "pota.h"
 #include "spotlistdata.h"
 #include "udpinterface.h"
+#include "windowbench.h"
 
-#include <QApplication>
-#include <QTimer>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
@@ -80,28 +77,32 @@ void BM_WsjtFlood(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
-} // namespace
-
 BENCHMARK(BM_NuvoraFillWithHeardCalls)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PotaFillWithHeardCalls)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WsjtFlood)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The fills of the first runs pay for growing the heap; they would make whichever case runs first
+// look slower.
+void warmUp()
+{
+    fillHeardList(10000);
+    const QString nuvora = benchdata::nuvoraList(1000, spotCall);
+    const auto pota = platform::parseJson(benchdata::potaList(1000, spotCall));
+    pota::TPotaSpots loader;
+    for (int i = 0; i < 30; ++i) {
+        nuvapi::NUVAPI_PopulateSpotsListAged(nuvora);
+        loader.ProcessSpotDataWithAges(&*pota, nuvoraapiclient::formNuvora->RadioGroupPOTA);
+    }
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    platform::Application app(argc, argv);
-    platform::setErrorBoxHandler([](const QString &) {});
-    auto fixture = std::make_unique<testsupport::AppFixture>();
-    testsupport::showMainWindow();
-    nuvoraapiclient::formNuvora->Timer1->stop(); // no refreshes while measuring
-    nuvoraapiclient::formNuvora->PageControl1->setCurrentIndex(0);
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    fixture.reset();
-    return 0;
+    return benchdata::runWithWindows(argc, argv, [] {
+        testsupport::showMainWindow();
+        nuvoraapiclient::formNuvora->Timer1->stop(); // no refreshes while measuring
+        nuvoraapiclient::formNuvora->PageControl1->setCurrentIndex(0);
+        warmUp();
+    });
 }

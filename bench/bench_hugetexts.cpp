@@ -1,16 +1,13 @@
 // Huge texts from a service: repainting a Nuvora grid row and filling and painting the alerts list
 // when a comment is 10 MB long.
 
-#include "appfixture.h"
-#include "application.h"
 #include "nuvgrid.h"
 #include "nuvoraapiclient.h"
 #include "stringgrid.h"
+#include "windowbench.h"
 
-#include <QApplication>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
@@ -53,17 +50,5 @@ BENCHMARK(BM_AlertsListWithHugeComment)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    platform::Application app(argc, argv);
-    platform::setErrorBoxHandler([](const QString &) {});
-    auto fixture = std::make_unique<testsupport::AppFixture>();
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    fixture.reset();
-    return 0;
+    return benchdata::runWithWindows(argc, argv);
 }
