@@ -358,7 +358,9 @@ void reportFailure(const QString &text)
 
 void LoadnuvINIData()
 {
-    const platform::IniFile ini(platform::settingsFilePath());
+    platform::IniFile ini(platform::settingsFilePath());
+    // The file is read once for all rows; an unreadable one gives every row its default.
+    ini.beginUpdate();
     try {
         const std::vector<Row> table = rows();
         for (std::size_t i = 0; i < table.size(); ++i)
@@ -366,6 +368,7 @@ void LoadnuvINIData()
     } catch (...) {
         reportFailure(QStringLiteral("Loading ini file"));
     }
+    ini.cancelUpdate();
 }
 
 void WritenuvNIData()

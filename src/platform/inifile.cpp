@@ -16,7 +16,7 @@ namespace {
 
 constexpr qsizetype kMaxValueLength = 2047;
 // A settings file is a few kilobytes; anything far larger is not one and is left alone.
-constexpr qint64 kMaxFileSize = 1 << 20;
+constexpr qint64 kMaxFileSize = 256 * 1024;
 
 bool isBlank(QChar c)
 {

@@ -9,7 +9,8 @@
 // and the file is readable by its owner only, as it holds the operator's API key.
 //
 // An update (beginUpdate ... commitUpdate) gathers many writes into one replacement of the file,
-// so that a save of many keys is whole or not at all.
+// so that a save of many keys is whole or not at all; begun and cancelled, it reads the file once
+// for many reads.
 
 #include <QByteArray>
 #include <QList>
