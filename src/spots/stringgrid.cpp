@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QFocusEvent>
+#include <QMouseEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
@@ -443,6 +444,17 @@ void StringGrid::currentChanged(const QModelIndex &current, const QModelIndex &p
     m_row = row;
     m_col = col;
     emit cellSelected(col, row);
+}
+
+void StringGrid::mousePressEvent(QMouseEvent *event)
+{
+    // Only the left button chooses a cell; a right click opens the pop-up menu for the row
+    // already chosen.
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
 }
 
 void StringGrid::focusInEvent(QFocusEvent *event)

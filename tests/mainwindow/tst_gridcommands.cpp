@@ -107,6 +107,10 @@ private slots:
         QCOMPARE(SGpotaSelectedRow, 2);
         QTest::keyClick(f->SGPota, Qt::Key_Up);
         QCOMPARE(SGpotaSelectedRow, 1);
+        // A right click opens the menu for the chosen row; it chooses no other row.
+        QVERIFY(clickGridCell(f->SGPota, kpotaActivator, 2, Qt::RightButton));
+        QVERIFY(clickGridCell(f->SGPota, kpotaActivator, 2, Qt::MiddleButton));
+        QCOMPARE(SGpotaSelectedRow, 1);
         // Without auto copy the panel is left alone.
         QVERIFY(f->Editspotcall->text().isEmpty());
     }
