@@ -10,13 +10,13 @@
 #include "nuvgrid.h"
 #include "nuvoraapiclient.h"
 #include "savedialog.h"
+#include "textfile.h"
 
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QNetworkDatagram>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QUdpSocket>
 #include <stdexcept>
@@ -372,15 +372,7 @@ void TFormUDPInterface::Savetofile1Click()
                                    kytmisc::clError))
         return;
 
-    QString text;
-    const QString memo = Memo1->toPlainText();
-    if (!memo.isEmpty())
-        for (const QString &line : memo.split(QLatin1Char('\n')))
-            text += line + QStringLiteral("\r\n");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toLocal8Bit()) < 0 || !file.commit())
-        throw std::runtime_error(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()).toStdString());
+    platform::saveLinesToFile(path, platform::memoLines(Memo1));
 }
 
 void TFormUDPInterface::portEditChanged(QLineEdit *edit, QString &port)

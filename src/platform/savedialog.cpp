@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileDialog>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -36,27 +38,34 @@ QString startPath(const FileDialogRequest &request)
     return request.directory.isEmpty() ? request.fileName : QDir(request.directory).filePath(request.fileName);
 }
 
+QString selectedFilter(const FileDialogRequest &request)
+{
+    return qtFilters(request.filter).value(std::max(request.filterIndex, 1) - 1);
+}
+
 } // namespace
 
 QString chooseSaveFile(const FileDialogRequest &request)
 {
+    FileDialogRequest r = request;
+    r.kind = FileDialogRequest::Save;
     if (saveChooser())
-        return saveChooser()(request);
-    const QStringList filters = qtFilters(request.filter);
-    QString selected = filters.value(request.filterIndex - 1);
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, startPath(request),
-                                        filters.join(QStringLiteral(";;")), &selected,
+        return saveChooser()(r);
+    QString selected = selectedFilter(r);
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), r.title, startPath(r),
+                                        qtFilters(r.filter).join(QStringLiteral(";;")), &selected,
                                         QFileDialog::DontConfirmOverwrite);
 }
 
 QString chooseOpenFile(const FileDialogRequest &request)
 {
+    FileDialogRequest r = request;
+    r.kind = FileDialogRequest::Open;
     if (openChooser())
-        return openChooser()(request);
-    const QStringList filters = qtFilters(request.filter);
-    QString selected = filters.value(request.filterIndex - 1);
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, startPath(request),
-                                        filters.join(QStringLiteral(";;")), &selected);
+        return openChooser()(r);
+    QString selected = selectedFilter(r);
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), r.title, startPath(r),
+                                        qtFilters(r.filter).join(QStringLiteral(";;")), &selected);
 }
 
 void setSaveFileChooser(FileChooser fn)
@@ -67,6 +76,30 @@ void setSaveFileChooser(FileChooser fn)
 void setOpenFileChooser(FileChooser fn)
 {
     openChooser() = std::move(fn);
+}
+
+void setFileChooser(const FileChooser &fn)
+{
+    saveChooser() = fn;
+    openChooser() = fn;
+}
+
+FileDialog::FileDialog(FileDialogRequest::Kind kind, const QString &filter) : m_kind(kind), m_filter(filter) {}
+
+bool FileDialog::execute()
+{
+    FileDialogRequest request;
+    request.title = title;
+    request.fileName = fileName;
+    request.directory = initialDir;
+    request.filter = m_filter;
+    request.filterIndex = filterIndex;
+    const QString chosen =
+        m_kind == FileDialogRequest::Open ? chooseOpenFile(request) : chooseSaveFile(request);
+    if (chosen.isEmpty())
+        return false;
+    fileName = chosen;
+    return true;
 }
 
 } // namespace platform

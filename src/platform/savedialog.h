@@ -8,11 +8,13 @@
 namespace platform {
 
 struct FileDialogRequest {
+    enum Kind { Save, Open };
+    Kind kind = Save;  // which picker was asked for
     QString title;
     QString fileName;  // proposed name
     QString directory; // start folder; empty for the current one
     QString filter;    // "Name|pattern|Name|pattern..."
-    int filterIndex = 1; // 1 for the first filter
+    int filterIndex = 1; // 1 for the first filter; 0 also means the first
 };
 using SaveDialogRequest = FileDialogRequest;
 using FileChooser = std::function<QString(const FileDialogRequest &)>;
@@ -25,5 +27,26 @@ QString chooseOpenFile(const FileDialogRequest &request);
 // Replace the dialogs (tests); an empty function restores the real one.
 void setSaveFileChooser(FileChooser chooser);
 void setOpenFileChooser(FileChooser chooser);
+// Replaces both with one chooser; the request's kind tells which one was asked for.
+void setFileChooser(const FileChooser &chooser);
+
+// A window's file dialog that keeps its filter list; each command sets title, file name, start
+// folder and filter index before it runs it.
+class FileDialog {
+public:
+    FileDialog(FileDialogRequest::Kind kind, const QString &filter);
+
+    QString title;
+    QString fileName;   // the proposed name before execute(), the chosen path after OK
+    QString initialDir;
+    int filterIndex = 1;
+
+    // True when the operator chose a file (its path is then in fileName).
+    bool execute();
+
+private:
+    FileDialogRequest::Kind m_kind;
+    QString m_filter;
+};
 
 } // namespace platform

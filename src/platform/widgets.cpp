@@ -290,4 +290,17 @@ void clearFocusedControl(QWidget *window)
     window->setFocus(Qt::ActiveWindowFocusReason);
 }
 
+QStringList memoLines(const QPlainTextEdit *memo)
+{
+    const QString text = memo->toPlainText();
+    if (text.isEmpty())
+        return {};
+    return text.split(QLatin1Char('\n'));
+}
+
+void setMemoLines(QPlainTextEdit *memo, const QStringList &lines)
+{
+    memo->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
 } // namespace platform

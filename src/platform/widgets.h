@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QStringList>
 #include <functional>
 
@@ -113,5 +114,9 @@ void makeUpperCaseOnly(QLineEdit *edit);
 // Takes the keyboard focus from every control of the window: the window itself holds it, so no
 // key press reaches a control until the operator picks one.
 void clearFocusedControl(QWidget *window);
+
+// A memo's lines as the memo shows them (none for an empty memo), and the memo's text set from lines.
+QStringList memoLines(const QPlainTextEdit *memo);
+void setMemoLines(QPlainTextEdit *memo, const QStringList &lines);
 
 } // namespace platform

@@ -14,9 +14,7 @@ namespace kytdialog {
 TFormUserdialog *FormUserdialog = nullptr;
 QString Answer2quesrion;
 
-namespace {
-
-// The decorative picture at the top of the box: a mast with its radiating waves at dusk.
+// A mast with its radiating waves at dusk.
 QPixmap decorativePicture()
 {
     QPixmap pm(222, 285);
@@ -42,8 +40,6 @@ QPixmap decorativePicture()
         p.drawArc(QRectF(111 - r, 90 - r, 2 * r, 2 * r), 30 * 16, 120 * 16);
     return pm;
 }
-
-} // namespace
 
 TFormUserdialog::TFormUserdialog(QWidget *parent) : QDialog(parent)
 {

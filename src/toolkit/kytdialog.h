@@ -4,6 +4,7 @@
 #include "colors.h"
 
 #include <QDialog>
+#include <QPixmap>
 
 #include "ui_userdialog.h"
 
@@ -22,6 +23,9 @@ protected:
 };
 
 extern TFormUserdialog *FormUserdialog;
+
+// The decorative picture (222 by 285 pixels) at the top of the box; the about box shows it too.
+QPixmap decorativePicture();
 extern QString Answer2quesrion;
 
 // Creates the box (the main block does this once, after the main window and the sound form) and

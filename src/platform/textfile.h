@@ -1,0 +1,15 @@
+#pragma once
+// Text files as lists of lines: written in the system's 8-bit code page with CR LF after every
+// line, read back line by line. A failure raises an error with the file's name and the reason.
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// Writes the lines, replacing the file safely (temp file, then rename).
+void saveLinesToFile(const QString &path, const QStringList &lines);
+// The file's lines (CR LF, LF or CR ends); at most maxBytes are read, a larger file raises.
+QStringList loadLinesFromFile(const QString &path, qint64 maxBytes = 64 * 1024 * 1024);
+
+} // namespace platform
