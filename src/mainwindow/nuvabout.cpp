@@ -1,5 +1,9 @@
 #include "nuvabout.h"
 
+#include "application.h"
+#include "kytdialog.h"
+#include "kytmisc.h"
+
 namespace nuvabout {
 
 TAboutBox *AboutBox = nullptr;
@@ -7,6 +11,37 @@ TAboutBox *AboutBox = nullptr;
 TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
 {
     setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
+    ProgramIcon->setPixmap(kytdialog::decorativePicture());
+    platform::connectGuarded(BitBtn1, &QPushButton::clicked, this, &TAboutBox::BitBtn1Click);
+    FormCreate();
+}
+
+void TAboutBox::FormCreate()
+{
+    flagfirsttime = true;
+}
+
+void TAboutBox::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        FormShow();
+    QDialog::setVisible(visible);
+}
+
+void TAboutBox::FormShow()
+{
+    BitBtn1->setVisible(!flagfirsttime);
+    flagfirsttime = false;
+    Version->setText(kytmisc::STR_Version);
+    adjustSize();
+}
+
+void TAboutBox::BitBtn1Click()
+{
+    accept();
+    hide();
 }
 
 } // namespace nuvabout

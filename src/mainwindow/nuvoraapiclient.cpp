@@ -85,6 +85,7 @@ TformNuvora::TformNuvora(QWidget *parent) : QMainWindow(parent), Timer1(new QTim
     setupSpotSubmission();
     setupPOTAlog();
     setupAlertsList();
+    setupMenus();
     FormCreate();
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "colors.h"
+#include "savedialog.h"
 #include "stringgrid.h"
 #include "ui_nuvora.h"
 
@@ -192,6 +193,50 @@ public:
     void PopupMenuPOTAlogPopup();
     void sgPOTAlogFixedCellClick(int ACol, int ARow);
     void sgPOTAlogSelectCell(int ACol, int ARow);
+
+    // Menus, web look-ups, file commands and the debug switch (menus.cpp).
+    platform::FileDialog OpenDialog1{platform::FileDialogRequest::Open,
+                                     QStringLiteral("csv files|*.csv|all files|*.txt|Adif file|*.adi")};
+    platform::FileDialog SaveDialog1{
+        platform::FileDialogRequest::Save,
+        QStringLiteral("Log files|*.log|ADIF log files|*.adi|All files|*.*|CSV files|*.csv")};
+    QMenu *PopupMenuMemo1 = nullptr;
+    QAction *Clear1 = nullptr;
+    QAction *InsertCRLFatcursorpoistion1 = nullptr;
+    QAction *Savetofile1 = nullptr;
+    QAction *Loadfromfile1 = nullptr;
+    void setupMenus();
+    void Settingsgeneral1Click();
+    void About1Click();
+    void About2Click();
+    void DisplayUDPinterface1Click();
+    void Displaydebugpanel1Click();
+    void EditKYTnuviniNotepad1Click();
+    void EditcsvfileNotepad1Click();
+    void EdittxtfileNotepad1Click();
+    // The open dialog, then the chosen file in the text editor.
+    void editChosenFile(const QString &title, int filterIndex);
+    void Options1Click();
+    void Audioalerts2Click();
+    void ON1Click();
+    void All1Click();
+    void Siginlog1Click();
+    void POTA1Click();
+    void SOTA1Click();
+    void SIOTA1Click();
+    void WWFF2Click();
+    void Edit1Change();
+    void Edit1Click();
+    void Clear1Click();
+    void InsertCRLFatcursorpoistion1Click();
+    void Savetofile1Click();
+    void Loadfromfile1Click();
+    // Items of the spot grids' and the current-spot panel's pop-up menus.
+    void LookupcallonQRZ1Click();
+    void Showparkdetails1Click();
+    void miOpenQRZClick();
+    void miOpenPotaAppClick();
+    void Lookupactivatorstatus1Click();
 
     // Selects a tab from code, as the settings file does: no tab-change reaction.
     void selectPageQuietly(int index);
