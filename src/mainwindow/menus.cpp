@@ -38,13 +38,6 @@ void showWindow(QWidget *w)
     w->activateWindow();
 }
 
-QAction *addMemoAction(QMenu *menu, const QString &caption, const char *name)
-{
-    QAction *a = menu->addAction(caption);
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
-}
-
 // The text of a cell of the grid's selected row; empty when no data row is selected.
 QString selectedCell(const StringGrid *grid, int selectedRow, int col)
 {
@@ -96,12 +89,12 @@ void TformNuvora::setupMenus()
     // Pop-up menu of the trace memo.
     PopupMenuMemo1 = new QMenu(this);
     PopupMenuMemo1->setObjectName(QStringLiteral("PopupMenuMemo1"));
-    Clear1 = addMemoAction(PopupMenuMemo1, QStringLiteral("Clear"), "Clear1");
+    Clear1 = platform::addNamedAction(PopupMenuMemo1, QStringLiteral("Clear"), "Clear1");
     InsertCRLFatcursorpoistion1 =
-        addMemoAction(PopupMenuMemo1, QStringLiteral("Insert CR/LF at cursor poistion"), "InsertCRLFatcursorpoistion1");
+        platform::addNamedAction(PopupMenuMemo1, QStringLiteral("Insert CR/LF at cursor poistion"), "InsertCRLFatcursorpoistion1");
     PopupMenuMemo1->addSeparator();
-    Savetofile1 = addMemoAction(PopupMenuMemo1, QStringLiteral("Save to file"), "Savetofile1");
-    Loadfromfile1 = addMemoAction(PopupMenuMemo1, QStringLiteral("Load from file"), "Loadfromfile1");
+    Savetofile1 = platform::addNamedAction(PopupMenuMemo1, QStringLiteral("Save to file"), "Savetofile1");
+    Loadfromfile1 = platform::addNamedAction(PopupMenuMemo1, QStringLiteral("Load from file"), "Loadfromfile1");
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
     connectGuarded(Memo1, &QWidget::customContextMenuRequested, this,
                    [this](const QPoint &pos) { PopupMenuMemo1->popup(Memo1->viewport()->mapToGlobal(pos)); });
@@ -110,6 +103,17 @@ void TformNuvora::setupMenus()
                    &TformNuvora::InsertCRLFatcursorpoistion1Click);
     connectGuarded(Savetofile1, &QAction::triggered, this, &TformNuvora::Savetofile1Click);
     connectGuarded(Loadfromfile1, &QAction::triggered, this, &TformNuvora::Loadfromfile1Click);
+
+    // The file and look-up items of the spot grids' and the current-spot panel's pop-up menus.
+    using F = TformNuvora;
+    const std::pair<QAction *, void (F::*)()> commands[] = {
+        {Loadfromcsvfile1, &F::Loadfromcsvfile1Click}, {savelogas2, &F::savelogas2Click},
+        {LookupcallonQRZ1, &F::LookupcallonQRZ1Click}, {Showparkdetails1, &F::Showparkdetails1Click},
+        {Loadgrid1, &F::Loadgrid1Click},               {SaveGrid1, &F::SaveGrid1Click},
+        {miOpenQRZ, &F::miOpenQRZClick},               {miOpenPotaApp, &F::miOpenPotaAppClick},
+        {Lookupactivatorstatus1, &F::Lookupactivatorstatus1Click}};
+    for (const auto &[item, handler] : commands)
+        connectGuarded(item, &QAction::triggered, this, handler);
 }
 
 void TformNuvora::Settingsgeneral1Click()
@@ -261,6 +265,46 @@ void TformNuvora::Savetofile1Click()
 void TformNuvora::Loadfromfile1Click()
 {
     platform::setMemoLines(Memo1, platform::loadLinesFromFile(memoDumpFile(), 8 * 1024 * 1024));
+}
+
+void TformNuvora::loadGridFromCsv(StringGrid *grid, const QString &title)
+{
+    OpenDialog1.title = title;
+    OpenDialog1.fileName.clear();
+    OpenDialog1.initialDir = Dirfiles;
+    OpenDialog1.filterIndex = 0;
+    if (OpenDialog1.execute())
+        nuvgrid::NUV_gridLoadfromfile(grid, OpenDialog1.fileName);
+}
+
+void TformNuvora::saveGridToCsv(StringGrid *grid, const QString &title, const QString &namePrefix)
+{
+    SaveDialog1.title = title;
+    SaveDialog1.fileName = namePrefix + Msc_makedatestring(QLatin1Char('-')) + QStringLiteral(".csv");
+    SaveDialog1.initialDir = Dirfiles;
+    SaveDialog1.filterIndex = 4;
+    if (SaveDialog1.execute())
+        nuvgrid::NUV_gridSavetofile(grid, SaveDialog1.fileName);
+}
+
+void TformNuvora::Loadfromcsvfile1Click()
+{
+    loadGridFromCsv(SGNuv, QStringLiteral("Select Nuvora csv File"));
+}
+
+void TformNuvora::savelogas2Click()
+{
+    saveGridToCsv(SGNuv, QStringLiteral("Save Nuvora data"), QStringLiteral("nuvoraspots "));
+}
+
+void TformNuvora::Loadgrid1Click()
+{
+    loadGridFromCsv(SGPota, QStringLiteral("Select Pota csv File"));
+}
+
+void TformNuvora::SaveGrid1Click()
+{
+    saveGridToCsv(SGPota, QStringLiteral("Save POTA data"), QStringLiteral("POTAspots "));
 }
 
 void TformNuvora::LookupcallonQRZ1Click()

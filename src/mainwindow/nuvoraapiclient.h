@@ -232,6 +232,12 @@ public:
     void Savetofile1Click();
     void Loadfromfile1Click();
     // Items of the spot grids' and the current-spot panel's pop-up menus.
+    void Loadfromcsvfile1Click();
+    void savelogas2Click();
+    void Loadgrid1Click();
+    void SaveGrid1Click();
+    void loadGridFromCsv(StringGrid *grid, const QString &title);
+    void saveGridToCsv(StringGrid *grid, const QString &title, const QString &namePrefix);
     void LookupcallonQRZ1Click();
     void Showparkdetails1Click();
     void miOpenQRZClick();

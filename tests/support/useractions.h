@@ -7,7 +7,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 namespace testsupport {
@@ -92,6 +94,32 @@ inline bool chooseMenuItem(QMenu *menu, const QStringList &path)
         if (auto *m = qobject_cast<QMenu *>(w); m && m->isVisible())
             m->close();
     return ok;
+}
+
+// Clicks an item of a shown window's menu bar by its object name (for a menu, the menu's name),
+// then goes on through the menu that opened as chooseMenuItem does.
+inline bool chooseMenuBarItem(QMenuBar *bar, const QStringList &path)
+{
+    if (!bar || path.isEmpty())
+        return false;
+    QAction *item = nullptr;
+    for (QAction *a : bar->actions())
+        if (a->objectName() == path.first() || (a->menu() && a->menu()->objectName() == path.first()))
+            item = a;
+    if (!item || !item->isEnabled() || !item->isVisible()) {
+        qWarning("menu bar item %s is missing, hidden or disabled", qPrintable(path.first()));
+        return false;
+    }
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(item).center());
+    QApplication::processEvents();
+    if (!item->menu())
+        return path.size() == 1;
+    QMenu *menu = item->menu();
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) {
+        qWarning("menu %s did not open", qPrintable(path.first()));
+        return false;
+    }
+    return chooseMenuItem(menu, path.mid(1));
 }
 
 } // namespace testsupport

@@ -4,11 +4,11 @@
 #include "appfixture.h"
 #include "kytdebug.h"
 #include "kytmisc.h"
-#include "menuclicks.h"
 #include "modalanswerer.h"
 #include "savedialog.h"
 #include "settings.h"
 #include "testmain.h"
+#include "useractions.h"
 #include "widgets.h"
 
 #include <QDir>
@@ -111,8 +111,8 @@ private slots:
 
         // The pop-up's "Save to file" replaces the file without asking.
         FormDebug->Addtomemo(QStringLiteral("three"));
-        QVERIFY(testsupport::chooseFromMenu(testsupport::openContextMenu(FormDebug->Memo11->viewport()),
-                                            {QStringLiteral("Save to file")}));
+        QVERIFY(testsupport::chooseMenuItem(testsupport::openContextMenu(FormDebug->Memo11->viewport()),
+                                            {QStringLiteral("Savetofile1")}));
         QTRY_COMPARE(asked.size(), 2);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("one\r\ntwo\r\nthree\r\n"));
@@ -167,16 +167,16 @@ private slots:
         FormDebug->Addtomemo(QStringLiteral("kept"));
 
         // "Reset" and "Reset colours" do nothing.
-        QVERIFY(testsupport::chooseFromMenuBar(FormDebug->MainMenu1, {"Test options", "Reset"}));
-        QVERIFY(testsupport::chooseFromMenuBar(FormDebug->MainMenu1, {"Test options", "Reset colours"}));
+        QVERIFY(testsupport::chooseMenuBarItem(FormDebug->MainMenu1, {"Testoptions1", "Rest1"}));
+        QVERIFY(testsupport::chooseMenuBarItem(FormDebug->MainMenu1, {"Testoptions1", "Resetcolours1"}));
         QVERIFY(FormDebug->isVisible());
         QCOMPARE(platform::memoLines(FormDebug->Memo11), QStringList{QStringLiteral("kept")});
 
-        QVERIFY(testsupport::chooseFromMenuBar(FormDebug->MainMenu1, {"Settings"}));
+        QVERIFY(testsupport::chooseMenuBarItem(FormDebug->MainMenu1, {"Debugsettings1"}));
         QTRY_VERIFY(settings::FormSettings->isVisible());
         settings::FormSettings->hide();
 
-        QVERIFY(testsupport::chooseFromMenuBar(FormDebug->MainMenu1, {"Close"}));
+        QVERIFY(testsupport::chooseMenuBarItem(FormDebug->MainMenu1, {"Hide1"}));
         QTRY_VERIFY(!FormDebug->isVisible());
         FormDebug->show();
         QTest::mouseClick(FormDebug->SpeedButton1, Qt::LeftButton);
@@ -185,8 +185,8 @@ private slots:
         QCOMPARE(platform::memoLines(FormDebug->Memo11), QStringList{QStringLiteral("kept")});
 
         FormDebug->show();
-        QVERIFY(testsupport::chooseFromMenu(testsupport::openContextMenu(FormDebug->Memo11->viewport()),
-                                            {QStringLiteral("Clear")}));
+        QVERIFY(testsupport::chooseMenuItem(testsupport::openContextMenu(FormDebug->Memo11->viewport()),
+                                            {QStringLiteral("Clear1")}));
         QTRY_VERIFY(FormDebug->Memo11->toPlainText().isEmpty());
     }
 
