@@ -23,20 +23,6 @@ using platform::connectGuarded;
 
 namespace {
 
-const QString kOpenFilter = QStringLiteral("csv files|*.csv|all files|*.txt|Adif file|*.adi");
-const QString kSaveFilter = QStringLiteral("Log files|*.log|ADIF log files|*.adi|All files|*.*|CSV files|*.csv");
-
-QString chooseFile(bool open, const QString &title, const QString &fileName, int filterIndex)
-{
-    platform::FileDialogRequest request;
-    request.title = title;
-    request.fileName = fileName;
-    request.directory = Dirfiles;
-    request.filter = open ? kOpenFilter : kSaveFilter;
-    request.filterIndex = filterIndex;
-    return open ? platform::chooseOpenFile(request) : platform::chooseSaveFile(request);
-}
-
 // The cell of the selected row, or an empty text while no data row is selected.
 QString selectedLogCell(const StringGrid *grid, int col)
 {
@@ -113,7 +99,8 @@ void TformNuvora::loadPOTAlogDetached(const std::function<void()> &load)
 void TformNuvora::Button1Click()
 {
     const QString chosen =
-        chooseFile(true, QStringLiteral("Select POTA scraped file"), mycall + QStringLiteral(" potascraped.txt"), 2);
+        OpenDialog1.choose(QStringLiteral("Select POTA scraped file"), mycall + QStringLiteral(" potascraped.txt"),
+                           Dirfiles, 2);
     if (chosen.isEmpty())
         return;
     loadPOTAlogDetached([&] { LoadPOTALogToGrid(chosen, sgPOTAlog); });
@@ -122,13 +109,15 @@ void TformNuvora::Button1Click()
 
 void TformNuvora::Button2Click()
 {
-    if (!POTAscraprefile.isEmpty())
+    if (POTAscraprefile.isEmpty())
+        EdittxtfileNotepad1Click(); // lets the operator choose the file
+    else
         MSC_RunExternal(Notepadeditor, POTAscraprefile);
 }
 
 void TformNuvora::LoadfromCSVfile2Click()
 {
-    const QString chosen = chooseFile(true, QStringLiteral("Select Pota log csv File"), QString(), 0);
+    const QString chosen = OpenDialog1.choose(QStringLiteral("Select Pota log csv File"), QString(), Dirfiles, 0);
     if (chosen.isEmpty())
         return;
     loadPOTAlogDetached([&] { NUV_gridLoadfromfile(sgPOTAlog, chosen); });
@@ -136,20 +125,20 @@ void TformNuvora::LoadfromCSVfile2Click()
 
 void TformNuvora::SavePOTAlogtocsvfile1Click()
 {
-    const QString chosen = chooseFile(false, QStringLiteral("Save POTA log data"),
-                                      QStringLiteral("POTAlog ") + Msc_makedatestring(QLatin1Char('-'))
-                                          + QStringLiteral(".csv"),
-                                      4);
+    const QString chosen = SaveDialog1.choose(QStringLiteral("Save POTA log data"),
+                                              QStringLiteral("POTAlog ") + Msc_makedatestring(QLatin1Char('-'))
+                                                  + QStringLiteral(".csv"),
+                                              Dirfiles, 4);
     if (!chosen.isEmpty())
         NUV_gridSavetofile(sgPOTAlog, chosen);
 }
 
 void TformNuvora::SaveasADIFlogfile1Click()
 {
-    const QString chosen = chooseFile(false, QStringLiteral("Save POTA data as ADIF logfile"),
-                                      mycall + QStringLiteral(" POTA log") + Msc_makedatestring(QLatin1Char('-'))
-                                          + QStringLiteral(".adi"),
-                                      2);
+    const QString chosen = SaveDialog1.choose(QStringLiteral("Save POTA data as ADIF logfile"),
+                                              mycall + QStringLiteral(" POTA log") + Msc_makedatestring(QLatin1Char('-'))
+                                                  + QStringLiteral(".adi"),
+                                              Dirfiles, 2);
     if (!chosen.isEmpty())
         nuvpotaadif::Writelogtofile(sgPOTAlog, chosen);
 }

@@ -166,12 +166,9 @@ void TformNuvora::EdittxtfileNotepad1Click()
 
 void TformNuvora::editChosenFile(const QString &title, int filterIndex)
 {
-    OpenDialog1.title = title;
-    OpenDialog1.fileName.clear();
-    OpenDialog1.initialDir = Dirfiles;
-    OpenDialog1.filterIndex = filterIndex;
-    if (OpenDialog1.execute())
-        MSC_RunExternal(Notepadeditor, OpenDialog1.fileName);
+    const QString chosen = OpenDialog1.choose(title, QString(), Dirfiles, filterIndex);
+    if (!chosen.isEmpty())
+        MSC_RunExternal(Notepadeditor, chosen);
 }
 
 void TformNuvora::Options1Click()
@@ -269,22 +266,17 @@ void TformNuvora::Loadfromfile1Click()
 
 void TformNuvora::loadGridFromCsv(StringGrid *grid, const QString &title)
 {
-    OpenDialog1.title = title;
-    OpenDialog1.fileName.clear();
-    OpenDialog1.initialDir = Dirfiles;
-    OpenDialog1.filterIndex = 0;
-    if (OpenDialog1.execute())
-        nuvgrid::NUV_gridLoadfromfile(grid, OpenDialog1.fileName);
+    const QString chosen = OpenDialog1.choose(title, QString(), Dirfiles, 0);
+    if (!chosen.isEmpty())
+        nuvgrid::NUV_gridLoadfromfile(grid, chosen);
 }
 
 void TformNuvora::saveGridToCsv(StringGrid *grid, const QString &title, const QString &namePrefix)
 {
-    SaveDialog1.title = title;
-    SaveDialog1.fileName = namePrefix + Msc_makedatestring(QLatin1Char('-')) + QStringLiteral(".csv");
-    SaveDialog1.initialDir = Dirfiles;
-    SaveDialog1.filterIndex = 4;
-    if (SaveDialog1.execute())
-        nuvgrid::NUV_gridSavetofile(grid, SaveDialog1.fileName);
+    const QString chosen = SaveDialog1.choose(
+        title, namePrefix + Msc_makedatestring(QLatin1Char('-')) + QStringLiteral(".csv"), Dirfiles, 4);
+    if (!chosen.isEmpty())
+        nuvgrid::NUV_gridSavetofile(grid, chosen);
 }
 
 void TformNuvora::Loadfromcsvfile1Click()

@@ -102,4 +102,13 @@ bool FileDialog::execute()
     return true;
 }
 
+QString FileDialog::choose(const QString &title_, const QString &name, const QString &folder, int index)
+{
+    title = title_;
+    fileName = name;
+    initialDir = folder;
+    filterIndex = index;
+    return execute() ? fileName : QString();
+}
+
 } // namespace platform

@@ -43,6 +43,9 @@ public:
 
     // True when the operator chose a file (its path is then in fileName).
     bool execute();
+    // Sets title, proposed name, start folder and filter index, then runs the dialog: the chosen
+    // path, or an empty text when the operator cancelled.
+    QString choose(const QString &title, const QString &name, const QString &folder, int index);
 
 private:
     FileDialogRequest::Kind m_kind;

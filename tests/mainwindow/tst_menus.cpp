@@ -178,6 +178,24 @@ private slots:
         }
     }
 
+    void potaLogEditWithoutImportedFileAsksForATextFile()
+    {
+        TformNuvora *f = formNuvora;
+        f->PageControl1->setCurrentWidget(f->TabSheetPOTAlog);
+        POTAscraprefile.clear();
+        const QString chosen = QDir(Dirfiles).filePath(QStringLiteral("scraped.txt"));
+        QList<platform::FileDialogRequest> asked;
+        platform::setFileChooser([&](const platform::FileDialogRequest &r) {
+            asked << r;
+            return chosen;
+        });
+        QTest::mouseClick(f->Button2, Qt::LeftButton);
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].title, QStringLiteral("Select text file"));
+        QCOMPARE(asked[0].filterIndex, 2);
+        QCOMPARE(m_app->shellRequests(), QStringList{Notepadeditor + QLatin1Char(' ') + chosen});
+    }
+
     void audioAlertMenu()
     {
         QMenu *options = formNuvora->Options1;
