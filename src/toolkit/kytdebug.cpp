@@ -60,8 +60,7 @@ bool TFormDebug::event(QEvent *event)
 {
     // No control holds the focus when the window comes to the front.
     if (event->type() == QEvent::WindowActivate)
-        if (QWidget *focused = focusWidget())
-            focused->clearFocus();
+        platform::clearFocusedControl(this);
     return QMainWindow::event(event);
 }
 
