@@ -8,6 +8,7 @@
 #include "kytmisc.h"
 #include "nuvini.h"
 #include "nuvoraapiclient.h"
+#include "widgets.h"
 
 #include <QShowEvent>
 
@@ -127,8 +128,7 @@ bool TFormSettings::event(QEvent *event)
 
 void TFormSettings::FormActivate()
 {
-    if (QWidget *focused = focusWidget())
-        focused->clearFocus();
+    platform::clearFocusedControl(this);
 }
 
 void TFormSettings::FormShow()

@@ -253,7 +253,7 @@ void TFormUDPInterface::FormCreate()
 void TFormUDPInterface::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    FormShow();
+    platform::runGuarded([this] { FormShow(); });
     if (m_memoScrollPending)
         scrollMemoToCaretAtEnd();
 }
@@ -290,11 +290,11 @@ bool TFormUDPInterface::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == ListBoxWsjtcalls->viewport()) {
-            ListBoxWsjtcallsDblClick();
+            platform::runGuarded([this] { ListBoxWsjtcallsDblClick(); });
             return true;
         }
         if (watched == Editwsjtcall)
-            EditwsjtcallDblClick();
+            platform::runGuarded([this] { EditwsjtcallDblClick(); });
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -280,7 +280,7 @@ bool TformNuvora::event(QEvent *event)
 bool TformNuvora::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == TabSheetnuvspots && event->type() == QEvent::Show)
-        TabSheetnuvspotsShow();
+        platform::runGuarded([this] { TabSheetnuvspotsShow(); });
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -293,8 +293,15 @@ void TformNuvora::closeEvent(QCloseEvent *event)
 {
     // The close box: on OK the settings are saved and the program ends; nothing is sent to the
     // siblings on this path.
-    if (kytdialog::AskQuestion(STR_Version, Areyousurestring, false, clWindow)) {
-        nuvini::WritenuvNIData();
+    // A failure is shown in the error box and the window stays open.
+    bool closing = false;
+    platform::runGuarded([&closing] {
+        if (kytdialog::AskQuestion(STR_Version, Areyousurestring, false, clWindow)) {
+            nuvini::WritenuvNIData();
+            closing = true;
+        }
+    });
+    if (closing) {
         event->accept();
         platform::terminateApplication();
     } else {

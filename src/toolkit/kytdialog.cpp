@@ -1,5 +1,6 @@
 #include "kytdialog.h"
 
+#include "application.h"
 #include "kytmisc.h"
 #include "widgets.h"
 
@@ -88,7 +89,7 @@ void createForm(QWidget *mainWindow)
     if (!reports.isEmpty()) {
         QTimer::singleShot(0, [reports] {
             for (const QString &text : reports)
-                AskQuestion(kytmisc::Errorstring, text, false, kytmisc::clError);
+                platform::runGuarded([&text] { AskQuestion(kytmisc::Errorstring, text, false, kytmisc::clError); });
         });
     }
 }
