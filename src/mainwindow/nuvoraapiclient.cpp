@@ -76,6 +76,7 @@ TformNuvora::TformNuvora(QWidget *parent) : QMainWindow(parent), Timer1(new QTim
     setupUi(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
+    Timer1->setTimerType(Qt::PreciseTimer); // the clock: a coarse timer may run a tick 50 ms late
     Timer1->stop();
     connectHandlers();
     setupCurrentSpotPanel();

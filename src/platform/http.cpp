@@ -254,6 +254,13 @@ QString HttpResponse::text() const
     return QString::fromUtf8(body);
 }
 
+QByteArray HttpResponse::utf8() const
+{
+    if (!contentType.toLower().contains("charset=") && body.isValidUtf8())
+        return body.startsWith("\xef\xbb\xbf") ? body.mid(3) : body; // decoding drops a byte-order mark
+    return text().toUtf8();
+}
+
 std::unique_ptr<HttpClient> createHttpClient()
 {
     return std::make_unique<CurlHttpClient>();

@@ -32,6 +32,9 @@ struct HttpResponse {
     // The body as text in the character set the response declares (UTF-8 when it declares none
     // or one that is unknown).
     QString text() const;
+    // text() as UTF-8. An answer that declares no character set and is valid UTF-8 is returned as
+    // it stands, so a large list is not decoded and encoded again on its way to the JSON reader.
+    QByteArray utf8() const;
 };
 
 // Request headers, sent in this order after the Host line.

@@ -38,7 +38,7 @@ std::unique_ptr<platform::JsonValue> TPotaApi::getJson(const QString &path, Expe
     const platform::HttpResponse response = FHttpClient->get(services::addresses().potaApi + path);
     if (response.status != 200)
         return nullptr;
-    std::optional<platform::JsonValue> parsed = platform::parseJson(response.text());
+    std::optional<platform::JsonValue> parsed = platform::parseJson(response.utf8());
     if (!parsed)
         return nullptr;
     if (expect == Expect::Array)

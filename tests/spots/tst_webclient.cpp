@@ -43,6 +43,28 @@ private slots:
         QCOMPARE(r.text(), text);
     }
 
+    // The JSON reader gets the same bytes whichever way the text reaches it.
+    void utf8IsTheTextInUtf8_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        const QString plain = QStringLiteral("[\"Zürich\", 7.144]");
+        QTest::newRow("utf-8, no charset") << QByteArray("application/json") << plain.toUtf8();
+        QTest::newRow("declared latin-1") << QByteArray("application/json; charset=ISO-8859-1") << plain.toLatin1();
+        QTest::newRow("invalid utf-8") << QByteArray() << QByteArray("[\"Z\xfcrich\xc3\"]");
+        QTest::newRow("byte-order mark") << QByteArray() << QByteArray("\xef\xbb\xbf[1]");
+    }
+    void utf8IsTheTextInUtf8()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        platform::HttpResponse r;
+        r.status = 200;
+        r.body = body;
+        r.contentType = contentType;
+        QCOMPARE(r.utf8(), r.text().toUtf8());
+    }
+
     void requestsWithoutResponseThrow_data()
     {
         QTest::addColumn<QString>("address");
