@@ -23,6 +23,12 @@ QString POTAlogADIFText(const StringTable &grid, const QString &sigInLog, const 
 {
     using namespace kytadif;
     using kytmisc::Trim;
+    // The record's operator is also the settings dialog's operator: each exported row borrows it.
+    const QString dialogOperator = ADIFOperator;
+    struct GiveBack {
+        const QString &value;
+        ~GiveBack() { ADIFOperator = value; }
+    } giveBack{dialogOperator};
     const QString eol = QStringLiteral("\r\n");
     QString text = QStringLiteral("Export from ") + kytmisc::STR_Version + eol + QStringLiteral("File created on ")
         + created + eol + QStringLiteral("<EOH>") + eol;

@@ -192,8 +192,11 @@ private slots:
         m_answer = dataFile("pota-log.csv");
         QVERIFY(chooseFromLogMenu({"LoadfromCSVfile2"}));
         pickSigInLog(sigInLog);
+        kytadif::ADIFOperator = QStringLiteral("DIALOG OP");
         m_answer = dir.filePath("export.adi");
         QVERIFY(chooseFromLogMenu({"SaveasADIFlogfile1"}));
+        // the rows' operators never become the operator of the next logged contact
+        QCOMPARE(kytadif::ADIFOperator, QStringLiteral("DIALOG OP"));
         const FileDialogRequest r = m_requests.last();
         QCOMPARE(r.title, QStringLiteral("Save POTA data as ADIF logfile"));
         QCOMPARE(r.fileName, QStringLiteral("N0CALL POTA log2024-05-06.adi"));
