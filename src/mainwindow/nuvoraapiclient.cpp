@@ -5,6 +5,7 @@
 #include "kytcommons.h"
 #include "kytdialog.h"
 #include "kytmisc.h"
+#include "memoryrelease.h"
 #include "nuvapi.h"
 #include "nuvgrid.h"
 #include "nuvini.h"
@@ -367,6 +368,7 @@ void TformNuvora::fetchNuvoraSpots()
 {
     const platform::trace::Span traced("nuvora-refresh");
     nuvapi::NUVAPI_processspots(nuvapi::NUVAPI_GetSpots(ComboBoxActivity->currentText()));
+    platform::releaseFreedMemorySoon();
 }
 
 void TformNuvora::fetchPotaSpots()
@@ -374,6 +376,7 @@ void TformNuvora::fetchPotaSpots()
     const platform::trace::Span traced("pota-refresh");
     pota::TPotaSpots spots; // released also when the load raises
     spots.LoadPOTASpots();
+    platform::releaseFreedMemorySoon();
 }
 
 void TformNuvora::speedbuttonrefreshnuvspotsClick()
