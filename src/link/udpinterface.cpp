@@ -38,6 +38,10 @@ namespace {
 const QString kHeardMark = QStringLiteral("W");
 const QString kNotHeardMark = QStringLiteral("-");
 constexpr int kMemoMaxLines = 5000;
+// A band heard for hours, or a sender of endless distinct calls, keeps the list bounded: past
+// either limit the oldest calls this window listed make room for the new ones.
+constexpr int kHeardCallsKept = 10000;
+constexpr qsizetype kHeardCharsKept = 500000;
 
 // Link state of the program so named; programs without one count as never heard.
 int linkStateOf(const QString &word)
@@ -568,6 +572,7 @@ void TFormUDPInterface::indexHeardCalls(int first, int last, int delta)
         if (!item)
             continue;
         const QString key = heardKey(item->text());
+        m_heardChars += delta * item->text().size();
         const int count = m_heardIndex.value(key) + delta;
         if (count > 0)
             m_heardIndex.insert(key, count);
@@ -579,7 +584,10 @@ void TFormUDPInterface::indexHeardCalls(int first, int last, int delta)
 void TFormUDPInterface::rebuildHeardIndex()
 {
     m_heardIndex.clear();
+    m_heardChars = 0;
     indexHeardCalls(0, ListBoxWsjtcalls->count() - 1, 1);
+    if (ListBoxWsjtcalls->count() == 0)
+        m_heardOrder.clear();
 }
 
 // Row at which the call keeps the list in alphabetical order: after every entry that sorts before
@@ -599,6 +607,42 @@ int TFormUDPInterface::heardInsertRow(const QString &call) const
     return low;
 }
 
+// Row of an entry with exactly this text, -1 when there is none. The list is kept sorted, so the
+// search starts where the call sorts; entries put out of order by hand are still found.
+int TFormUDPInterface::heardRowOf(const QString &call) const
+{
+    const QString key = call.toUpper();
+    for (int row = heardInsertRow(call) - 1;
+         row >= 0 && QString::localeAwareCompare(ListBoxWsjtcalls->item(row)->text().toUpper(), key) == 0; --row)
+        if (ListBoxWsjtcalls->item(row)->text() == call)
+            return row;
+    for (int row = 0; row < ListBoxWsjtcalls->count(); ++row)
+        if (ListBoxWsjtcalls->item(row)->text() == call)
+            return row;
+    return -1;
+}
+
+void TFormUDPInterface::dropOldestHeardCalls()
+{
+    while ((ListBoxWsjtcalls->count() > kHeardCallsKept || m_heardChars > kHeardCharsKept) && !m_heardOrder.empty()) {
+        const QString oldest = m_heardOrder.front();
+        m_heardOrder.pop_front();
+        if (m_heardIndex.contains(heardKey(oldest))) {
+            const int row = heardRowOf(oldest);
+            if (row >= 0)
+                delete ListBoxWsjtcalls->takeItem(row);
+        }
+    }
+    // Calls the user deleted leave stale entries behind: shed them before they outnumber the list.
+    if (m_heardOrder.size() > 2 * size_t(kHeardCallsKept)) {
+        std::deque<QString> kept;
+        for (const QString &call : m_heardOrder)
+            if (m_heardIndex.contains(heardKey(call)))
+                kept.push_back(call);
+        m_heardOrder.swap(kept);
+    }
+}
+
 bool TFormUDPInterface::FT8CallSpotted(const QString &DX_Call) const
 {
     return !m_heardIndex.contains(heardKey(DX_Call));
@@ -610,6 +654,8 @@ void TFormUDPInterface::ProcessWsjtReceivedcall(const QString &DX_call)
         return;
     if (FT8CallSpotted(DX_call)) {
         ListBoxWsjtcalls->insertItem(heardInsertRow(DX_call), DX_call);
+        m_heardOrder.push_back(DX_call);
+        dropOldestHeardCalls();
         ListBoxWsjtcalls->update();
     }
     if (TformNuvora *f = nuvoraapiclient::formNuvora) {

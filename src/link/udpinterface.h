@@ -5,6 +5,7 @@
 #include <QAbstractSocket>
 #include <QHash>
 #include <QWidget>
+#include <deque>
 
 #include "ui_udpinterface.h"
 
@@ -116,12 +117,18 @@ private:
     void indexHeardCalls(int first, int last, int delta);
     void rebuildHeardIndex();
     int heardInsertRow(const QString &call) const;
+    int heardRowOf(const QString &call) const;
+    void dropOldestHeardCalls();
 
     quint16 m_listenerPort = 0;
     bool m_memoScrollPending = false;
     // How often each call stands in ListBoxWsjtcalls, keyed case-blind. It follows the list box
     // through its model, whoever changes it, so a look-up never scans the list.
     QHash<QString, int> m_heardIndex;
+    qsizetype m_heardChars = 0; // characters held by the list, followed the same way
+    // The calls this window put in the list, oldest first, so a band heard for hours keeps the
+    // newest calls within a bounded list.
+    std::deque<QString> m_heardOrder;
 
     bool m_binding = false; // a failed opening is reported by the error box alone
 };

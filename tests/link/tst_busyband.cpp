@@ -156,6 +156,36 @@ private slots:
         QVERIFY(!udp->FT8CallSpotted(QStringLiteral("G4XYZ")));
     }
 
+    void heardListKeepsTheNewestCallsWithinItsLimits()
+    {
+        LinkRig rig;
+        auto *udp = rig.udp();
+        rig.deliver(wsjt(QStringLiteral("20"), QStringLiteral("K1ABC"))); // on 20 m from here on
+        for (int i = 0; i < 10050; ++i)
+            udp->ProcessWsjtReceivedcall(QStringLiteral("C%1X").arg(i));
+        QCOMPARE(udp->ListBoxWsjtcalls->count(), 10000);
+        QVERIFY(udp->FT8CallSpotted(QStringLiteral("K1ABC"))); // the oldest made room
+        QVERIFY(udp->FT8CallSpotted(QStringLiteral("C49X")));
+        QVERIFY(!udp->FT8CallSpotted(QStringLiteral("C50X")));
+        QVERIFY(!udp->FT8CallSpotted(QStringLiteral("C10049X")));
+
+        // Long calls over the socket: the characters held stay bounded too, the newest kept.
+        for (char c = 'A'; c < 'I'; ++c)
+            rig.deliver(wsjt(QStringLiteral("20"), QString(60000, QLatin1Char(c))));
+        const QStringList listed = heard();
+        qsizetype chars = 0;
+        for (const QString &call : listed)
+            chars += call.size();
+        QVERIFY2(chars <= 500000, qPrintable(QString::number(chars)));
+        for (char c = 'A'; c < 'I'; ++c)
+            QVERIFY(listed.contains(QString(60000, QLatin1Char(c))));
+        QVERIFY(!udp->FT8CallSpotted(QStringLiteral("C10049X")));
+        QVERIFY(udp->FT8CallSpotted(QStringLiteral("C50X")));
+        QVERIFY(std::is_sorted(listed.begin(), listed.end(), [](const QString &a, const QString &b) {
+            return QString::localeAwareCompare(a.toUpper(), b.toUpper()) < 0;
+        }));
+    }
+
     void gridIsRepaintedOnlyWhenAHeardMarkChanges()
     {
         LinkRig rig;
