@@ -1,9 +1,13 @@
 // The real program, started the way its users start it: its own executable in a folder of its own
 // with a settings file beside it that points the spot services at loopback stand-ins. The log and
 // contest programs are played by sockets on loopback; everything is checked from outside the process.
+// What a user does in the window is done by a driver library preloaded into the program (it runs
+// offscreen, out of reach of any outside tool): it takes commands over a loopback socket and works
+// the window with real clicks and key presses.
 
 #include "linkrig.h"
 #include "loopbackhttpserver.h"
+#include "nuvgrid.h"
 #include "spotstandins.h"
 #include "testmain.h"
 
@@ -11,6 +15,8 @@
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <functional>
@@ -65,7 +71,102 @@ struct SiblingStandIn {
     }
 };
 
+// The test's end of the driver library's socket: one command, one answer.
+class WindowDriver {
+public:
+    struct Answer {
+        bool ok = false;
+        QString text;
+    };
+
+    // The library to preload, or empty where the platform cannot preload one or it was not built.
+    static QString library()
+    {
+#ifdef Q_OS_LINUX
+        const QString path = qEnvironmentVariable("KYT_WINDOW_DRIVER");
+        if (QFile::exists(path))
+            return path;
+#endif
+        return {};
+    }
+
+    WindowDriver() { m_server.listen(QHostAddress(QHostAddress::LocalHost), 0); }
+    quint16 port() const { return m_server.serverPort(); }
+
+    bool waitConnected(int ms)
+    {
+        return waitUntil(
+            [&] {
+                if (!m_socket && m_server.hasPendingConnections())
+                    m_socket = m_server.nextPendingConnection();
+                return m_socket && m_socket->canReadLine() && m_socket->readLine().startsWith("hello\t");
+            },
+            ms);
+    }
+    bool connected() const { return m_socket && m_socket->state() == QAbstractSocket::ConnectedState; }
+
+    void send(const QStringList &fields)
+    {
+        QByteArrayList encoded;
+        for (const QString &f : fields)
+            encoded << f.toUtf8().toPercentEncoding();
+        m_socket->write(encoded.join('\t') + '\n');
+        m_socket->flush();
+    }
+
+    Answer call(const QStringList &fields, int ms = 15000)
+    {
+        if (!connected())
+            return {false, QStringLiteral("the driver is not connected")};
+        send(fields);
+        if (!waitUntil([&] { return m_socket->canReadLine(); }, ms))
+            return {false, QStringLiteral("no answer to ") + fields.join(QLatin1Char(' '))};
+        const QList<QByteArray> parts = m_socket->readLine().trimmed().split('\t');
+        return {parts.value(0) == "ok", QString::fromUtf8(QByteArray::fromPercentEncoding(parts.value(1)))};
+    }
+
+private:
+    QTcpServer m_server;
+    QTcpSocket *m_socket = nullptr;
+};
+
+// An ini file as sections of keys and values.
+QMap<QString, QMap<QString, QString>> readIni(const QString &path)
+{
+    QFile file(path);
+    QMap<QString, QMap<QString, QString>> sections;
+    if (!file.open(QIODevice::ReadOnly))
+        return sections;
+    QString section;
+    for (const QByteArray &raw : file.readAll().split('\n')) {
+        const QString line = QString::fromLatin1(raw).trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']')))
+            section = line.mid(1, line.size() - 2);
+        else if (const qsizetype eq = line.indexOf(QLatin1Char('=')); eq > 0)
+            sections[section][line.left(eq)] = line.mid(eq + 1);
+    }
+    return sections;
+}
+
+const QString kMyCall = QStringLiteral("K9XYZ");
+
 } // namespace
+
+// Runs a command of the driver in a test function: fails the test when it fails.
+#define DRIVE(...)                                                                                           \
+    do {                                                                                                     \
+        const WindowDriver::Answer answer_ = m_driver.call(__VA_ARGS__);                                     \
+        QVERIFY2(answer_.ok, qPrintable(answer_.text));                                                      \
+    } while (false)
+
+// The driven checks need the driver in the program.
+#define NEED_DRIVER()                                                                                        \
+    do {                                                                                                     \
+        if (WindowDriver::library().isEmpty())                                                               \
+            QSKIP("the window driver cannot be preloaded here (Linux only) or was not built");               \
+        QVERIFY2(m_driverUp || (m_driverUp = m_driver.waitConnected(30000)),                                 \
+                 "the preloaded window driver did not connect");                                            \
+    } while (false)
 
 class TestWholeProgram : public QObject {
     Q_OBJECT
@@ -75,9 +176,12 @@ class TestWholeProgram : public QObject {
     LoopbackHttpServer m_services;
     SiblingStandIn m_log;
     SiblingStandIn m_contest;
+    WindowDriver m_driver;
+    bool m_driverUp = false;
     QProcess m_program;
     QByteArray m_output;
     bool m_started = false;
+    bool m_exited = false;
 
     QString settingsText() const
     {
@@ -89,6 +193,10 @@ class TestWholeProgram : public QObject {
             + QStringLiteral("[Spots]\r\nRefresh delay=%1\r\n[POTA]\r\nRefresh delay=%2\r\n")
                   .arg(kNuvoraDelaySeconds)
                   .arg(kPotaDelaySeconds)
+            // The POTA page in front; a click on a row copies it into the panel and searches the log.
+            + QStringLiteral("[Form]\r\nActiveTab=1\r\n[Items]\r\nMy call=%1\r\nMy Grid=QF56\r\nAdd [KYTlog]=1\r\n"
+                             "Auto search log=1\r\nAuto copy spot to current spots=1\r\nAuto tune radio=0\r\n")
+                  .arg(kMyCall)
             + QStringLiteral("[UDP]\r\nPortLog=%1\r\nPortContest=%2\r\nPortCNuv=%3\r\n")
                   .arg(m_log.socket.port(), m_contest.socket.port())
                   .arg(freeUdpPort());
@@ -108,6 +216,20 @@ class TestWholeProgram : public QObject {
         return waitUntil([&] { return requestTimes(target).size() >= count; }, ms);
     }
 
+    // Clicks the site of the POTA grid's first row once the stand-in's spot is there.
+    bool clickPotaRow()
+    {
+        const QStringList call{"celltext", "SGPota", QString::number(nuvgrid::kpotaActivator), "0"};
+        if (!waitUntil([&] { return m_driver.call(call).text == QLatin1String("K1ABC"); }, 20000)) {
+            qWarning("the POTA grid never showed the stand-in's spot");
+            return false;
+        }
+        const WindowDriver::Answer clicked = m_driver.call({"cell", "SGPota", QString::number(nuvgrid::kpotaID), "0"});
+        if (!clicked.ok)
+            qWarning("%s", qPrintable(clicked.text));
+        return clicked.ok;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -121,7 +243,10 @@ private slots:
 
         using testsupport::jsonText;
         m_services.setJson("/api/ALL", jsonText({testsupport::nuvSpot("VK2ABC", "2024-05-01 14:25")}));
-        m_services.setJson("/spot/activator", jsonText({testsupport::potaSpot("K1ABC", "2024-05-01T14:25:00")}));
+        const QString spotTime = QDateTime::currentDateTimeUtc().addSecs(-120).toString(Qt::ISODate).chopped(1);
+        m_services.setJson("/spot/activator",
+                           jsonText({testsupport::potaSpot("K1ABC", spotTime, {{"mode", "CW"}})}));
+        m_services.setReply("/spot/", testsupport::HttpReply{200, "Success", {}});
 
         // The program's settings file is the executable's name with ".ini", so it runs from a copy.
         const QString program = qEnvironmentVariable("KYT_PROGRAM");
@@ -138,6 +263,11 @@ private slots:
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (const QString driver = WindowDriver::library(); !driver.isEmpty()) {
+            const QString preloaded = env.value(QStringLiteral("LD_PRELOAD"));
+            env.insert(QStringLiteral("LD_PRELOAD"), preloaded.isEmpty() ? driver : preloaded + QLatin1Char(':') + driver);
+            env.insert(QStringLiteral("KYT_WINDOW_DRIVER_PORT"), QString::number(m_driver.port()));
+        }
         m_program.setProcessEnvironment(env);
         m_program.setWorkingDirectory(m_folder.path());
         m_program.setProcessChannelMode(QProcess::MergedChannels);
@@ -206,22 +336,148 @@ private slots:
                      qPrintable(QStringLiteral("fetched again after %1 ms").arg(times[i] - times[i - 1])));
     }
 
+    void showsTheLogsAnswerToTheSearchOfAClickedRow()
+    {
+        NEED_DRIVER();
+        m_log.received.clear();
+        QVERIFY(clickPotaRow());
+        // The automatic search of the clicked site goes to the log program, which answers it.
+        QVERIFY2(m_log.waitFor(QStringLiteral("KYTNuv,KYTLog,Search log,Find Sig,POTA,US-0001,14.074000,CW\r\n"), 10000),
+                 qPrintable(m_log.received.join('|')));
+        m_log.socket.sendTo("KYTLog,KYTNuv,Search_Result,x,In log,Not in log,In log\r\n", kListenerPort);
+        const QStringList expected{"Sig worked", "Band not worked", "Mode worked"};
+        QStringList shown;
+        const bool answered = waitUntil(
+            [&] {
+                shown.clear();
+                for (const char *box : {"EditSig", "EditBand", "EditMode"})
+                    shown << m_driver.call({"text", box}).text;
+                return shown == expected;
+            },
+            10000);
+        QVERIFY2(answered, qPrintable(shown.join('|')));
+    }
+
+    void logsTheContactOfAClickedRowAsTheLogProgramReceivesIt()
+    {
+        NEED_DRIVER();
+        QVERIFY(clickPotaRow());
+        DRIVE({"type", "Editlogcomments", "nice one"});
+        m_log.received.clear();
+        const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+        DRIVE({"click", "SpeedButtonLogit"});
+        const QString prefix = QStringLiteral("KYTNuv,<Command:3>LOG ");
+        QString record;
+        QVERIFY2(waitUntil(
+                     [&] {
+                         m_log.received << m_log.socket.take();
+                         for (const QString &line : std::as_const(m_log.received))
+                             if (line.startsWith(prefix))
+                                 record = line;
+                         return !record.isEmpty();
+                     },
+                     10000),
+                 qPrintable(m_log.received.join('|')));
+        const QDateTime after = QDateTime::currentDateTimeUtc().addSecs(1);
+
+        // The date and time are the clock's when the button was pressed.
+        static const QRegularExpression stamp(QStringLiteral("<qso_date:8>(\\d{8}) <time_on:4>(\\d{4}):(\\d{2}) "));
+        const QRegularExpressionMatch m = stamp.match(record);
+        QVERIFY2(m.hasMatch(), qPrintable(record));
+        const QDateTime logged(QDate::fromString(m.captured(1), QStringLiteral("yyyyMMdd")),
+                               QTime::fromString(m.captured(2) + m.captured(3), QStringLiteral("HHmmss")), Qt::UTC);
+        QVERIFY2(logged >= before.addMSecs(-before.time().msec()) && logged <= after,
+                 qPrintable(logged.toString(Qt::ISODate)));
+        record.replace(m.capturedStart(), m.capturedLength(), QStringLiteral("<qso_date:8>D <time_on:4>T "));
+        QCOMPARE(record, prefix + QStringLiteral(" <call:5>K1ABC <gridsquare:6>FN31pr <qso_date:8>D <time_on:4>T <mode:2>CW"
+                                                 " <band:3>20M <FREQ:9>14.074000 <rst_sent:3>599 <rst_rcvd:3>599"
+                                                 " <comment:8>nice one <my_gridsquare:4>QF56 <SIG:4>POTA"
+                                                 " <SIG_INFO:7>US-0001 <EOR>\r\n"));
+    }
+
+    void spotsTheClickedRowAgainWithTheTypedComment()
+    {
+        NEED_DRIVER();
+        QVERIFY(clickPotaRow());
+        DRIVE({"type", "Editpotaspotcomments", "  tnx fer park "});
+        DRIVE({"click", "SpeedButtonsubmitpotaspot"});
+        const auto posted = [&] {
+            QList<testsupport::HttpRequest> found;
+            for (const testsupport::HttpRequest &r : m_services.requests())
+                if (r.method == "POST")
+                    found << r;
+            return found;
+        };
+        QVERIFY2(waitUntil([&] { return !posted().isEmpty(); }, 10000), qPrintable(m_services.targets().join(' ')));
+        const testsupport::HttpRequest spot = posted().first();
+        QCOMPARE(spot.target, QByteArray("/spot/"));
+        QCOMPARE(spot.body, QByteArray(R"({"activator":"K1ABC","reference":"US-0001","frequency":"14.074000","mode":"CW",)"
+                                       R"("spotter":"K9XYZ","comments":"tnx fer park [KYT Nuv]"})"));
+        QCOMPARE(spot.headers.value("origin"), m_services.baseUrl().toLatin1());
+    }
+
+    void savesItsSettingsWhenTheUserChoosesExit()
+    {
+        NEED_DRIVER();
+        const WindowDriver::Answer boxes = m_driver.call({"boxes"});
+        QVERIFY2(boxes.ok && boxes.text.isEmpty(), qPrintable("boxes shown before: " + boxes.text));
+        // A setting the user changes on the way: the settings file ticked it.
+        DRIVE({"click", "CheckBoxcopytocurrentspot"});
+        // "Exit" asks first.
+        DRIVE({"answer", "Btnok"});
+        m_driver.send({"menu", "Close1"});
+        QVERIFY2(waitUntil([&] { return m_program.state() == QProcess::NotRunning; }, 20000),
+                 "the program did not end after Exit");
+        m_exited = true;
+        QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_program.exitCode(), 0);
+        QVERIFY2(m_log.waitFor(QStringLiteral("KYTNuv,KYTLog,0,OFF\r\n"), 5000), qPrintable(m_log.received.join('|')));
+        QVERIFY2(m_contest.waitFor(QStringLiteral("KYTNuv,KYTContest,0,OFF\r\n"), 5000),
+                 qPrintable(m_contest.received.join('|')));
+
+        const auto ini = readIni(m_folder.filePath(QStringLiteral("KYTNuv.ini")));
+        const QString base = m_services.baseUrl();
+        const QList<std::tuple<QString, QString, QString>> expected{
+            // kept from the file as it was
+            {"Services", "Nuvora API", base + "/api/"},
+            {"Services", "POTA API", base},
+            {"UDP", "PortLog", m_log.socket.port()},
+            {"UDP", "PortContest", m_contest.socket.port()},
+            {"Spots", "Refresh delay", QString::number(kNuvoraDelaySeconds)},
+            {"POTA", "Refresh delay", QString::number(kPotaDelaySeconds)},
+            {"Items", "My call", kMyCall},
+            {"Items", "Add [KYTlog]", "1"},
+            {"Form", "ActiveTab", "1"},
+            // changed by the run
+            {"Items", "Auto copy spot to current spots", "0"},
+            // written on every save
+            {"Items", "POTA_WFF", "QMT8RXVHD2NEYC4FS"},
+        };
+        for (const auto &[section, key, value] : expected)
+            QVERIFY2(ini.value(section).contains(key) && ini.value(section).value(key) == value,
+                     qPrintable(QStringLiteral("[%1] %2=%3").arg(section, key, ini.value(section).value(key))));
+        QVERIFY(ini.value("Form").value("Nuv Width").toInt() > 0);
+    }
+
     void cleanupTestCase()
     {
         if (!m_started)
             return;
-        if (m_program.state() == QProcess::NotRunning) {
+        if (m_exited) {
+            m_output += m_program.readAll();
+        } else if (m_program.state() == QProcess::NotRunning) {
             m_output += m_program.readAll();
             QFAIL(qPrintable(QStringLiteral("the program ended on its own (exit code %1):\n%2")
                                  .arg(m_program.exitCode())
                                  .arg(QString::fromLocal8Bit(m_output))));
+        } else {
+            m_program.terminate();
+            if (!m_program.waitForFinished(10000)) {
+                m_program.kill();
+                m_program.waitForFinished(5000);
+            }
+            m_output += m_program.readAll();
         }
-        m_program.terminate();
-        if (!m_program.waitForFinished(10000)) {
-            m_program.kill();
-            m_program.waitForFinished(5000);
-        }
-        m_output += m_program.readAll();
         for (const char *report : {"runtime error:", "AddressSanitizer", "LeakSanitizer"})
             QVERIFY2(!m_output.contains(report), m_output.constData());
     }
