@@ -339,6 +339,10 @@ private slots:
     void showsTheLogsAnswerToTheSearchOfAClickedRow()
     {
         NEED_DRIVER();
+        // Searches go out only while the log program is linked.
+        m_log.received.clear();
+        m_log.socket.sendTo("KYTLog,KYTNuv,0,HELLO\r\n", kListenerPort);
+        QVERIFY2(m_log.waitFor(QStringLiteral("KYTNuv,KYTLog,0,ON\r\n"), 10000), qPrintable(m_log.received.join('|')));
         m_log.received.clear();
         QVERIFY(clickPotaRow());
         // The automatic search of the clicked site goes to the log program, which answers it.
