@@ -11,8 +11,10 @@
 
 namespace benchdata {
 
-// prepare runs once the windows exist, before the first benchmark.
-inline int runWithWindows(int argc, char **argv, const std::function<void()> &prepare = {})
+// prepare runs once the windows exist, before the first benchmark; finish after the last one,
+// while the windows still exist.
+inline int runWithWindows(int argc, char **argv, const std::function<void()> &prepare = {},
+                          const std::function<void()> &finish = {})
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -27,6 +29,8 @@ inline int runWithWindows(int argc, char **argv, const std::function<void()> &pr
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (finish)
+        finish();
     return 0;
 }
 

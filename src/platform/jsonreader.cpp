@@ -1,5 +1,6 @@
 #include "jsonreader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
@@ -26,7 +27,7 @@ const char *kindName(JsonValue::Kind k)
     return "value";
 }
 
-void appendEscaped(std::string &out, const std::string &s)
+void appendEscaped(std::string &out, std::string_view s)
 {
     out += '"';
     for (unsigned char c : s) {
@@ -54,69 +55,91 @@ void appendEscaped(std::string &out, const std::string &s)
 
 } // namespace
 
+namespace detail {
+
+// The document's characters (a copy of the text, strings unescaped in place) and its values,
+// in blocks that never move: each array's or object's items lie side by side in one block.
+struct JsonStorage {
+    std::unique_ptr<char[]> chars;
+    std::vector<std::unique_ptr<JsonValue[]>> blocks;
+};
+
+} // namespace detail
+
 // A strict JSON reader (RFC 8259) that builds the document in one pass. Numbers keep the text
 // they were written with, whatever their size (1e400, -0), since the program reads every value as
 // text; strings must be valid UTF-8.
 class JsonBuilder {
 public:
-    JsonBuilder(const char *begin, const char *end) : m_p(begin), m_end(end) {}
+    JsonBuilder(const char *begin, const char *end) : m_storage(std::make_shared<detail::JsonStorage>())
+    {
+        const std::size_t n = std::size_t(end - begin);
+        m_storage->chars.reset(new char[n ? n : 1]);
+        if (n)
+            std::memcpy(m_storage->chars.get(), begin, n);
+        m_p = m_storage->chars.get();
+        m_end = m_p + n;
+        // Blocks grow with the document, from a size that suits a short answer.
+        m_nextBlock = std::clamp<std::size_t>(n / 32, 16, 1024);
+    }
 
     std::optional<JsonValue> parse()
     {
         if (m_end - m_p >= 3 && std::memcmp(m_p, "\xEF\xBB\xBF", 3) == 0)
             m_p += 3; // a byte-order mark ahead of the text is tolerated
         std::optional<JsonValue> root;
-        std::vector<JsonValue *> open; // containers still open, outermost first
         for (;;) {
             // A value is expected here.
             skipBlanks();
             if (m_p == m_end)
                 return std::nullopt;
-            JsonValue *placed = nullptr;
             const char c = *m_p;
             if (c == '{' || c == '[') {
                 // Deeper nesting than any service sends is taken as text that is not JSON:
                 // freeing or writing out a document nests once per level.
-                if (open.size() >= kMaxDepth)
+                if (m_open.size() >= kMaxDepth)
                     return std::nullopt;
                 ++m_p;
-                placed = place(root, open, JsonValue(c == '{' ? JsonValue::Kind::Object : JsonValue::Kind::Array));
-                open.push_back(placed);
+                m_open.push_back(
+                    {m_items.size(), named(c == '{' ? JsonValue::Kind::Object : JsonValue::Kind::Array)});
                 skipBlanks();
                 const char close = c == '{' ? '}' : ']';
                 if (m_p != m_end && *m_p == close) {
                     ++m_p;
-                    open.pop_back();
+                    closeContainer(root);
                 } else {
-                    if (c == '{' && !readKey(*placed))
+                    if (c == '{' && !readKey())
                         return std::nullopt;
                     continue;
                 }
             } else {
-                JsonValue v;
+                JsonValue v = named(JsonValue::Kind::Null);
                 if (!readScalar(v))
                     return std::nullopt;
-                place(root, open, std::move(v));
+                place(root, std::move(v));
             }
             // After a value: a separator, or the end of one or more containers.
             for (;;) {
-                if (open.empty()) {
+                if (m_open.empty()) {
                     skipBlanks();
-                    return m_p == m_end ? std::move(root) : std::nullopt;
+                    if (m_p != m_end)
+                        return std::nullopt;
+                    root->m_storage = std::move(m_storage);
+                    return root;
                 }
                 skipBlanks();
                 if (m_p == m_end)
                     return std::nullopt;
-                JsonValue &inner = *open.back();
+                const bool object = m_open.back().container.m_kind == JsonValue::Kind::Object;
                 const char d = *m_p++;
                 if (d == ',') {
-                    if (inner.m_kind == JsonValue::Kind::Object && !readKey(inner))
+                    if (object && !readKey())
                         return std::nullopt;
                     break;
                 }
-                if (d != (inner.m_kind == JsonValue::Kind::Object ? '}' : ']'))
+                if (d != (object ? '}' : ']'))
                     return std::nullopt;
-                open.pop_back();
+                closeContainer(root);
             }
         }
     }
@@ -124,16 +147,62 @@ public:
 private:
     static constexpr std::size_t kMaxDepth = 256;
 
-    // Only the innermost container grows, so the pointers to the outer ones stay valid.
-    static JsonValue *place(std::optional<JsonValue> &root, std::vector<JsonValue *> &open, JsonValue &&v)
+    struct Open {
+        std::size_t firstItem; // where its items start in m_items
+        JsonValue container;
+    };
+
+    // A new value carrying the member name just read, if any.
+    JsonValue named(JsonValue::Kind kind)
     {
-        if (open.empty()) {
+        JsonValue v(kind);
+        v.m_key = m_key;
+        v.m_keyLength = m_keyLength;
+        m_key = nullptr;
+        m_keyLength = 0;
+        return v;
+    }
+
+    void place(std::optional<JsonValue> &root, JsonValue &&v)
+    {
+        if (m_open.empty())
             root = std::move(v);
-            return &*root;
+        else
+            m_items.push_back(std::move(v));
+    }
+
+    // Moves the innermost container's items into a block of their own and places the container.
+    void closeContainer(std::optional<JsonValue> &root)
+    {
+        Open open = std::move(m_open.back());
+        m_open.pop_back();
+        const std::size_t count = m_items.size() - open.firstItem;
+        if (count) {
+            JsonValue *items = allocate(count);
+            std::move(m_items.begin() + std::ptrdiff_t(open.firstItem), m_items.end(), items);
+            m_items.resize(open.firstItem);
+            open.container.m_items = items;
+            open.container.m_length = count;
         }
-        auto &items = open.back()->m_items;
-        items.push_back(std::move(v));
-        return &items.back();
+        place(root, std::move(open.container));
+    }
+
+    JsonValue *allocate(std::size_t count)
+    {
+        if (count > m_blockLeft) {
+            if (count > m_nextBlock / 4) { // a large array gets a block of its own
+                m_storage->blocks.push_back(std::make_unique<JsonValue[]>(count));
+                return m_storage->blocks.back().get();
+            }
+            m_storage->blocks.push_back(std::make_unique<JsonValue[]>(m_nextBlock));
+            m_block = m_storage->blocks.back().get();
+            m_blockLeft = m_nextBlock;
+            m_nextBlock = std::min<std::size_t>(m_nextBlock * 2, 16384);
+        }
+        JsonValue *items = m_block;
+        m_block += count;
+        m_blockLeft -= count;
+        return items;
     }
 
     void skipBlanks()
@@ -148,7 +217,7 @@ private:
         if (std::size_t(m_end - m_p) < n || std::memcmp(m_p, word, n) != 0)
             return false;
         m_p += n;
-        v = JsonValue(kind);
+        v.m_kind = kind;
         return true;
     }
 
@@ -156,8 +225,8 @@ private:
     {
         switch (*m_p) {
         case '"':
-            v = JsonValue(JsonValue::Kind::String);
-            return readString(v.m_text);
+            v.m_kind = JsonValue::Kind::String;
+            return readString(v.m_text, v.m_length);
         case 't': return literal("true", JsonValue::Kind::True, v);
         case 'f': return literal("false", JsonValue::Kind::False, v);
         case 'n': return literal("null", JsonValue::Kind::Null, v);
@@ -166,8 +235,9 @@ private:
         const char *start = m_p;
         if (!readNumber())
             return false;
-        v = JsonValue(JsonValue::Kind::Number);
-        v.m_text.assign(start, m_p);
+        v.m_kind = JsonValue::Kind::Number;
+        v.m_text = start;
+        v.m_length = std::size_t(m_p - start);
         return true;
     }
 
@@ -202,16 +272,15 @@ private:
         return true;
     }
 
-    bool readKey(JsonValue &object)
+    // Reads a member name and its colon; the next value created carries the name.
+    bool readKey()
     {
         skipBlanks();
-        std::string key;
-        if (m_p == m_end || *m_p != '"' || !readString(key))
+        if (m_p == m_end || *m_p != '"' || !readString(m_key, m_keyLength))
             return false;
         skipBlanks();
         if (m_p == m_end || *m_p++ != ':')
             return false;
-        object.m_keys.push_back(std::move(key));
         return true;
     }
 
@@ -235,23 +304,24 @@ private:
         return v;
     }
 
-    static void appendUtf8(std::string &out, char32_t cp)
+    static char *putUtf8(char *out, char32_t cp)
     {
         if (cp < 0x80) {
-            out += char(cp);
+            *out++ = char(cp);
         } else if (cp < 0x800) {
-            out += char(0xC0 | (cp >> 6));
-            out += char(0x80 | (cp & 0x3F));
+            *out++ = char(0xC0 | (cp >> 6));
+            *out++ = char(0x80 | (cp & 0x3F));
         } else if (cp < 0x10000) {
-            out += char(0xE0 | (cp >> 12));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
+            *out++ = char(0xE0 | (cp >> 12));
+            *out++ = char(0x80 | ((cp >> 6) & 0x3F));
+            *out++ = char(0x80 | (cp & 0x3F));
         } else {
-            out += char(0xF0 | (cp >> 18));
-            out += char(0x80 | ((cp >> 12) & 0x3F));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
+            *out++ = char(0xF0 | (cp >> 18));
+            *out++ = char(0x80 | ((cp >> 12) & 0x3F));
+            *out++ = char(0x80 | ((cp >> 6) & 0x3F));
+            *out++ = char(0x80 | (cp & 0x3F));
         }
+        return out;
     }
 
     // Length of the well-formed UTF-8 sequence at m_p (its lead byte not ASCII), or 0.
@@ -287,20 +357,27 @@ private:
         return n;
     }
 
-    bool readString(std::string &out)
+    // Reads the string at m_p; its characters are unescaped where they stand (an escape is never
+    // shorter than what it stands for), so the text points into the document's copy.
+    bool readString(const char *&text, std::size_t &length)
     {
-        ++m_p; // the opening quote
+        char *const start = ++m_p; // after the opening quote
+        char *out = start;         // the unescaped text so far ends here
         for (;;) {
-            const char *run = m_p;
+            char *run = m_p;
             while (m_p != m_end && static_cast<unsigned char>(*m_p) >= 0x20 && static_cast<unsigned char>(*m_p) < 0x80
                    && *m_p != '"' && *m_p != '\\')
                 ++m_p;
-            out.append(run, m_p);
+            if (out != run)
+                std::memmove(out, run, std::size_t(m_p - run));
+            out += m_p - run;
             if (m_p == m_end)
                 return false;
             const unsigned char c = static_cast<unsigned char>(*m_p);
             if (c == '"') {
                 ++m_p;
+                text = start;
+                length = std::size_t(out - start);
                 return true;
             }
             if (c < 0x20)
@@ -309,7 +386,9 @@ private:
                 const std::size_t n = utf8Sequence();
                 if (n == 0)
                     return false;
-                out.append(m_p, n);
+                if (out != m_p)
+                    std::memmove(out, m_p, n);
+                out += n;
                 m_p += n;
                 continue;
             }
@@ -317,14 +396,14 @@ private:
             if (++m_p == m_end)
                 return false;
             switch (*m_p++) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
+            case '"': *out++ = '"'; break;
+            case '\\': *out++ = '\\'; break;
+            case '/': *out++ = '/'; break;
+            case 'b': *out++ = '\b'; break;
+            case 'f': *out++ = '\f'; break;
+            case 'n': *out++ = '\n'; break;
+            case 'r': *out++ = '\r'; break;
+            case 't': *out++ = '\t'; break;
             case 'u': {
                 int cp = hex4();
                 if (cp < 0 || (cp >= 0xDC00 && cp <= 0xDFFF))
@@ -339,7 +418,7 @@ private:
                         return false;
                     cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                 }
-                appendUtf8(out, char32_t(cp));
+                out = putUtf8(out, char32_t(cp));
                 break;
             }
             default: return false;
@@ -347,9 +426,43 @@ private:
         }
     }
 
-    const char *m_p;
-    const char *m_end;
+    std::shared_ptr<detail::JsonStorage> m_storage;
+    char *m_p = nullptr;
+    char *m_end = nullptr;
+    std::vector<Open> m_open;       // containers still open, outermost first
+    std::vector<JsonValue> m_items; // items of the open containers, the innermost's last
+    const char *m_key = nullptr;    // member name read for the next value
+    std::size_t m_keyLength = 0;
+    JsonValue *m_block = nullptr;   // the free part of the block being filled
+    std::size_t m_blockLeft = 0;
+    std::size_t m_nextBlock = 0;
 };
+
+JsonValue::JsonValue(const JsonValue &other)
+{
+    *this = other;
+}
+
+JsonValue &JsonValue::operator=(const JsonValue &other)
+{
+    if (this == &other)
+        return *this;
+    if (other.m_storage || (!other.m_text && !other.m_items)) {
+        // A whole document shares its storage; a value that points at none copies as it stands.
+        m_text = other.m_text;
+        m_items = other.m_items;
+        m_length = other.m_length;
+        m_storage = other.m_storage;
+        m_kind = other.m_kind;
+    } else {
+        // A value inside a document gets storage of its own: the document may go first.
+        const std::string text = other.dump();
+        *this = *JsonBuilder(text.data(), text.data() + text.size()).parse();
+    }
+    m_key = nullptr;
+    m_keyLength = 0;
+    return *this;
+}
 
 const JsonValue &JsonValue::requireArray() const
 {
@@ -369,8 +482,8 @@ const JsonValue *JsonValue::find(std::string_view key) const
 {
     if (m_kind != Kind::Object)
         return nullptr;
-    for (std::size_t i = 0; i < m_keys.size(); ++i)
-        if (m_keys[i] == key)
+    for (std::size_t i = 0; i < m_length; ++i)
+        if (m_items[i].name() == key)
             return &m_items[i];
     return nullptr;
 }
@@ -390,7 +503,7 @@ QString JsonValue::text() const
     case Kind::False: return QStringLiteral("false");
     case Kind::True: return QStringLiteral("true");
     case Kind::Number:
-    case Kind::String: return QString::fromUtf8(m_text.data(), qsizetype(m_text.size()));
+    case Kind::String: return QString::fromUtf8(m_text, qsizetype(m_length));
     case Kind::Array:
     case Kind::Object: break;
     }
@@ -410,7 +523,7 @@ QString JsonValue::stringAt(std::string_view key) const
 QString JsonValue::jsonText() const
 {
     if (m_kind == Kind::String || m_kind == Kind::Number)
-        return QString::fromUtf8(m_text.data(), qsizetype(m_text.size()));
+        return QString::fromUtf8(m_text, qsizetype(m_length));
     return QString::fromStdString(dump());
 }
 
@@ -427,11 +540,11 @@ void JsonValue::dumpTo(std::string &out) const
     case Kind::Null: out += "null"; break;
     case Kind::False: out += "false"; break;
     case Kind::True: out += "true"; break;
-    case Kind::Number: out += m_text; break;
-    case Kind::String: appendEscaped(out, m_text); break;
+    case Kind::Number: out += chars(); break;
+    case Kind::String: appendEscaped(out, chars()); break;
     case Kind::Array:
         out += '[';
-        for (std::size_t i = 0; i < m_items.size(); ++i) {
+        for (std::size_t i = 0; i < m_length; ++i) {
             if (i)
                 out += ',';
             m_items[i].dumpTo(out);
@@ -440,10 +553,10 @@ void JsonValue::dumpTo(std::string &out) const
         break;
     case Kind::Object:
         out += '{';
-        for (std::size_t i = 0; i < m_items.size(); ++i) {
+        for (std::size_t i = 0; i < m_length; ++i) {
             if (i)
                 out += ',';
-            appendEscaped(out, m_keys[i]);
+            appendEscaped(out, m_items[i].name());
             out += ':';
             m_items[i].dumpTo(out);
         }

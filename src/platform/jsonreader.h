@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -18,12 +19,23 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+namespace detail {
+struct JsonStorage;
+}
+
+// A parsed document keeps its texts and values in storage shared by its copies; a value taken
+// out of a document by copy gets storage of its own.
 class JsonValue {
 public:
     enum class Kind : unsigned char { Null, False, True, Number, String, Array, Object };
 
     JsonValue() = default;
     explicit JsonValue(Kind kind) : m_kind(kind) {}
+    JsonValue(const JsonValue &other);
+    JsonValue &operator=(const JsonValue &other);
+    JsonValue(JsonValue &&) noexcept = default;
+    JsonValue &operator=(JsonValue &&) noexcept = default;
+    ~JsonValue() = default;
 
     Kind kind() const { return m_kind; }
     bool isArray() const { return m_kind == Kind::Array; }
@@ -31,7 +43,7 @@ public:
     bool isString() const { return m_kind == Kind::String; }
 
     // Arrays.
-    std::size_t size() const { return m_items.size(); }
+    std::size_t size() const { return isArray() || isObject() ? m_length : 0; }
     const JsonValue &operator[](std::size_t i) const { return m_items[i]; }
     // Throws unless this is an array (or, for requireObject, an object); returns *this.
     const JsonValue &requireArray() const;
@@ -55,11 +67,19 @@ public:
 private:
     friend class JsonBuilder;
     void dumpTo(std::string &out) const;
+    std::string_view chars() const { return {m_text, m_length}; }
+    std::string_view name() const { return {m_key, m_keyLength}; }
 
+    // Strings and numbers: their characters (m_length of them). Arrays and objects: m_length
+    // items from m_items on, each member holding its own name. Both live in m_storage of the
+    // document's root.
+    const char *m_text = nullptr;
+    const JsonValue *m_items = nullptr;
+    const char *m_key = nullptr;
+    std::size_t m_length = 0;
+    std::size_t m_keyLength = 0;
+    std::shared_ptr<const detail::JsonStorage> m_storage;
     Kind m_kind = Kind::Null;
-    std::string m_text;                 // string characters or number text
-    std::vector<std::string> m_keys;    // object member names, parallel to m_items
-    std::vector<JsonValue> m_items;     // array elements or object member values
 };
 
 // Parses JSON text (UTF-8). Returns nothing when the text is not valid JSON.

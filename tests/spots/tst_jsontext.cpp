@@ -73,6 +73,38 @@ private slots:
             QCOMPARE((*doc)[0].text(), firstString);
     }
 
+    void escapedNamesAndTextsReadBackWhereverTheyStand()
+    {
+        const auto doc = platform::parseJson(
+            QByteArray("{\"a\\u0062\":\"x\\ny\" , \"c\":\"\\u00e9z\\/\",\"d\":[\"\\\"q\\\"\",1.50,"
+                       "\"\\ud83d\\ude00!\"],\"e\":\"plain\"}"));
+        QVERIFY(doc);
+        QCOMPARE(doc->stringAt("ab"), QStringLiteral("x\ny"));
+        QCOMPARE(doc->stringAt("c"), QString::fromUtf8("\xC3\xA9z/"));
+        QCOMPARE(doc->at("d")[0].text(), QStringLiteral("\"q\""));
+        QCOMPARE(doc->at("d")[1].text(), QStringLiteral("1.50"));
+        QCOMPARE(doc->at("d")[2].text(), QString::fromUtf8("\xF0\x9F\x98\x80!"));
+        QCOMPARE(doc->stringAt("e"), QStringLiteral("plain"));
+        QCOMPARE(doc->dump(), std::string("{\"ab\":\"x\\ny\",\"c\":\"\xC3\xA9z/\",\"d\":[\"\\\"q\\\"\",1.50,"
+                                          "\"\xF0\x9F\x98\x80!\"],\"e\":\"plain\"}"));
+    }
+
+    void valuesCopiedOutOfADocumentOutliveIt()
+    {
+        static const char kSpots[] = "[{\"call\":\"K1ABC\",\"f\":[7.0,\"x\"]},2]";
+        std::optional<JsonValue> doc = platform::parseJson(QByteArray(kSpots));
+        QVERIFY(doc);
+        const JsonValue spot = (*doc)[0];
+        JsonValue whole = *doc;
+        doc.reset();
+        QCOMPARE(spot.stringAt("call"), QStringLiteral("K1ABC"));
+        QCOMPARE(spot.dump(), std::string(kSpots + 1, 30));
+        QCOMPARE(whole.dump(), std::string(kSpots));
+        const JsonValue number = whole[1];
+        whole = JsonValue();
+        QCOMPARE(number.text(), QStringLiteral("2"));
+    }
+
     void errorTextsNameTheKindWithItsArticle()
     {
         const auto doc = platform::parseJson(QByteArray("{\"a\":[1],\"o\":{},\"s\":\"x\"}"));

@@ -1,0 +1,161 @@
+// The POTA refresh as the GUI thread lives it: 1,000 spots fetched from a loopback stand-in, read,
+// filled into SGPota on the shown page and painted; and each of those shares on its own. Two lists
+// take turns, so every refresh changes what the grid shows, as a busy band does.
+
+#include "appfixture.h"
+#include "clock.h"
+#include "http.h"
+#include "jsonreader.h"
+#include "kytmisc.h"
+#include "nuvoraapiclient.h"
+#include "pota.h"
+#include "spotlistdata.h"
+#include "spotstandins.h"
+#include "stringgrid.h"
+#include "windowbench.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPaintEvent>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr int kSpots = 1000;
+
+std::unique_ptr<testsupport::SpotServices> standIns;
+QByteArray lists[2];
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *w) : QObject(w) { w->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TformNuvora *form()
+{
+    return nuvoraapiclient::formNuvora;
+}
+
+void serveList(int which)
+{
+    standIns->server.setJson("/spot/activator", lists[which]);
+}
+
+// What the event loop does after a refresh: the posted repaint, up to the finished frame.
+void paintPending()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+void BM_PotaRefreshToPaintedGrid(benchmark::State &state)
+{
+    auto *counter = new PaintCounter(form()->SGPota->viewport());
+    int turn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        serveList(turn ^= 1);
+        state.ResumeTiming();
+        form()->SpeedButtonRefrechPOTAspotsClick();
+        paintPending();
+    }
+    state.counters["grid paints per refresh"] = double(counter->paints) / double(state.iterations());
+    delete counter;
+}
+
+void BM_PotaFetch(benchmark::State &state)
+{
+    serveList(0);
+    const auto client = platform::createHttpClient();
+    const QString url = standIns->server.baseUrl() + QStringLiteral("/spot/activator");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(client->get(url).status);
+}
+
+void BM_PotaRead(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::parseJson(lists[0]));
+}
+
+void BM_PotaFree(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<platform::JsonValue>(*platform::parseJson(lists[0]));
+        state.ResumeTiming();
+        doc.reset();
+    }
+}
+
+void BM_PotaFill(benchmark::State &state)
+{
+    const std::optional<platform::JsonValue> spots[2] = {platform::parseJson(lists[0]), platform::parseJson(lists[1])};
+    pota::TPotaSpots loader;
+    int turn = 0;
+    for (auto _ : state) {
+        loader.ProcessSpotDataWithAges(&*spots[turn ^= 1], form()->RadioGroupPOTA);
+        state.PauseTiming();
+        paintPending();
+        state.ResumeTiming();
+    }
+}
+
+void BM_PotaRepaint(benchmark::State &state)
+{
+    const std::optional<platform::JsonValue> spots[2] = {platform::parseJson(lists[0]), platform::parseJson(lists[1])};
+    pota::TPotaSpots loader;
+    int turn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        loader.ProcessSpotDataWithAges(&*spots[turn ^= 1], form()->RadioGroupPOTA);
+        state.ResumeTiming();
+        paintPending();
+    }
+}
+
+BENCHMARK(BM_PotaRefreshToPaintedGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PotaFetch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PotaRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PotaFree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PotaFill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PotaRepaint)->Unit(benchmark::kMillisecond);
+
+QString otherCall(int i)
+{
+    return QStringLiteral("N%1POT").arg(i % 10);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return benchdata::runWithWindows(argc, argv, [] {
+        standIns = std::make_unique<testsupport::SpotServices>();
+        lists[0] = benchdata::potaList(kSpots).toUtf8();
+        lists[1] = benchdata::potaList(kSpots, otherCall).toUtf8();
+        platform::setClock([] { return benchdata::kNow; });
+        kytmisc::Flagpotaspots = true;
+        testsupport::showMainWindow();
+        form()->Timer1->stop(); // no refreshes but ours
+        form()->resize(1200, 800);
+        form()->PageControl1->setCurrentIndex(1);
+        serveList(0);
+        for (int i = 0; i < 10; ++i) { // the first refreshes pay for growing the heap
+            form()->SpeedButtonRefrechPOTAspotsClick();
+            paintPending();
+        }
+    }, [] { standIns.reset(); });
+}
