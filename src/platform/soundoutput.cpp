@@ -1,14 +1,10 @@
 #include "soundoutput.h"
 
 #include "application.h"
+#include "soundmodule/soundmodule.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
 #include <QCoreApplication>
-#include <QMediaDevices>
-#include <QMediaPlayer>
-#include <QPointer>
-#include <QUrl>
+#include <QLibrary>
 #include <stdexcept>
 
 namespace platform {
@@ -21,34 +17,70 @@ std::function<void(const QString &)> &errorHandler()
     return fn;
 }
 
-// The real output: one media player that keeps its last file until the next sound.
-class MediaSoundOutput : public SoundOutput {
+QStringList &moduleFoldersOverride()
+{
+    static QStringList folders;
+    return folders;
+}
+
+// Beside the program first; then the folder the build put the module in, for the program and the
+// tests run from their build folders.
+QStringList moduleFolders()
+{
+    if (!moduleFoldersOverride().isEmpty())
+        return moduleFoldersOverride();
+    QStringList folders{QCoreApplication::applicationDirPath()};
+#ifdef KYT_SOUND_MODULE_DIR
+    const QString built = QStringLiteral(KYT_SOUND_MODULE_DIR);
+    if (!folders.contains(built))
+        folders << built;
+#endif
+    return folders;
+}
+
+// Reaches the program's error handler from the module; whatever the handler raises stays here.
+void reportFromModule(const QString &message)
+{
+    runGuarded([&] { reportSoundError(message); });
+}
+
+// The real output: the module's, loaded when the first sound plays. A module that cannot be loaded
+// fails that sound (and the next one tries again).
+class ModuleSoundOutput : public SoundOutput {
 public:
-    void play(const QString &path) override
-    {
-        if (QMediaDevices::defaultAudioOutput().isNull())
-            throw std::runtime_error("No audio output device");
-        if (!m_player) {
-            // Owned by the application object, so the player goes before the application does.
-            m_player = new QMediaPlayer(QCoreApplication::instance());
-            m_audio = new QAudioOutput(m_player);
-            m_player->setAudioOutput(m_audio);
-            platform::connectGuarded(m_player.data(), &QMediaPlayer::errorOccurred, m_player.data(),
-                                     [](QMediaPlayer::Error error, const QString &text) {
-                                         if (error != QMediaPlayer::NoError)
-                                             reportSoundError(text);
-                                     });
-        }
-        m_audio->setDevice(QMediaDevices::defaultAudioOutput());
-        m_player->stop(); // opening a new file cuts off the sound still playing
-        m_player->setSource(QUrl::fromLocalFile(path));
-        m_player->play();
-    }
+    void play(const QString &path) override { module().play(path); }
+    bool loaded() const { return m_output != nullptr; }
 
 private:
-    QPointer<QMediaPlayer> m_player;
-    QPointer<QAudioOutput> m_audio;
+    SoundOutput &module()
+    {
+        if (m_output)
+            return *m_output;
+        QStringList reasons;
+        for (const QString &folder : moduleFolders()) {
+            QLibrary library(folder + QStringLiteral("/KYTNuvSound"));
+            // Stays loaded to the end: the module's player lives as long as the application.
+            const auto entry = reinterpret_cast<SoundModuleEntry>(library.resolve(kSoundModuleEntry));
+            if (entry) {
+                m_output = entry(&reportFromModule);
+                if (m_output)
+                    return *m_output;
+            }
+            reasons << library.errorString();
+        }
+        const QString message = QStringLiteral("The sound module could not be loaded: ") + reasons.join(QStringLiteral("; "));
+        qWarning("%s", qUtf8Printable(message));
+        throw std::runtime_error(message.toStdString());
+    }
+
+    SoundOutput *m_output = nullptr;
 };
+
+ModuleSoundOutput &moduleOutput()
+{
+    static ModuleSoundOutput real;
+    return real;
+}
 
 SoundOutput *&replacement()
 {
@@ -62,13 +94,22 @@ SoundOutput &soundOutput()
 {
     if (replacement())
         return *replacement();
-    static MediaSoundOutput real;
-    return real;
+    return moduleOutput();
 }
 
 void setSoundOutput(SoundOutput *output)
 {
     replacement() = output;
+}
+
+bool soundModuleLoaded()
+{
+    return moduleOutput().loaded();
+}
+
+void setSoundModuleFolders(const QStringList &folders)
+{
+    moduleFoldersOverride() = folders;
 }
 
 void setSoundErrorHandler(std::function<void(const QString &)> handler)
