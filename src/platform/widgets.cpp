@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -203,9 +202,16 @@ void SpinEdit::stepBy(int steps)
 
 QValidator::State SpinEdit::validate(QString &input, int &) const
 {
-    // Digits with an optional sign, or nothing: a text that is no number reads as the lowest value.
-    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]{0,10}$"));
-    return wholeNumber.match(input).hasMatch() ? QValidator::Acceptable : QValidator::Invalid;
+    // Up to ten digits with an optional sign, or nothing: a text that is no number reads as the
+    // lowest value. Checked by hand: a pattern here would load the regular-expression engine for
+    // this one edit.
+    const qsizetype digitsFrom = (input.startsWith(u'+') || input.startsWith(u'-')) ? 1 : 0;
+    if (input.size() - digitsFrom > 10)
+        return QValidator::Invalid;
+    for (qsizetype i = digitsFrom; i < input.size(); ++i)
+        if (input.at(i) < u'0' || input.at(i) > u'9')
+            return QValidator::Invalid;
+    return QValidator::Acceptable;
 }
 
 QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const
