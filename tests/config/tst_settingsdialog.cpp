@@ -11,6 +11,7 @@
 #include "nuvoraapiclient.h"
 #include "inifile.h"
 #include "settings.h"
+#include "paintcounter.h"
 #include "testmain.h"
 
 #include <QFile>
@@ -22,6 +23,7 @@
 using namespace kytmisc;
 using settings::FormSettings;
 using testsupport::ModalAnswerer;
+using testsupport::PaintCounter;
 
 namespace {
 
@@ -30,21 +32,6 @@ void showDialog()
     FormSettings->showSettings();
     QVERIFY(QTest::qWaitForWindowExposed(FormSettings));
 }
-
-// Counts the paints of a widget.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget *w) { w->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // Clicks a tick box on its box, where a click always lands.
 void tick(QCheckBox *box)

@@ -6,6 +6,7 @@
 #include "gridtext.h"
 #include "linkrig.h"
 #include "nuvgrid.h"
+#include "paintcounter.h"
 #include "testmain.h"
 
 #include <QElapsedTimer>
@@ -15,6 +16,7 @@
 #include <algorithm>
 
 using linktest::LinkRig;
+using testsupport::PaintCounter;
 
 namespace {
 
@@ -30,21 +32,6 @@ QStringList heard()
         out << LinkRig::udp()->ListBoxWsjtcalls->item(i)->text();
     return out;
 }
-
-// Counts the paint events of a widget.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget *w) { w->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // A sibling that sends distinct heard calls, about ten thousand a second, from a thread of its
 // own for the given time.

@@ -11,6 +11,7 @@
 #include "nuvapi.h"
 #include "nuvoraapiclient.h"
 #include "spotstandins.h"
+#include "paintcounter.h"
 #include "testmain.h"
 
 #include <QMessageBox>
@@ -166,16 +167,7 @@ private slots:
 
     void windowIsPaintedBeforeTheFirstFetch()
     {
-        struct PaintCounter : QObject {
-            int paints = 0;
-            bool eventFilter(QObject *, QEvent *e) override
-            {
-                if (e->type() == QEvent::Paint)
-                    ++paints;
-                return false;
-            }
-        } counter;
-        formNuvora->installEventFilter(&counter);
+        testsupport::PaintCounter counter(formNuvora);
         int paintsAtFirstFetch = -1;
         platform::setInternetCheck([&] {
             if (paintsAtFirstFetch < 0)
