@@ -13,7 +13,6 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
-    ProgramIcon->setPixmap(kytdialog::decorativePicture());
     platform::connectGuarded(BitBtn1, &QPushButton::clicked, this, &TAboutBox::BitBtn1Click);
     FormCreate();
 }
@@ -35,6 +34,9 @@ void TAboutBox::FormShow()
     BitBtn1->setVisible(!flagfirsttime);
     flagfirsttime = false;
     Version->setText(kytmisc::STR_Version);
+    // Painted at the first showing: most runs never open the box.
+    if (ProgramIcon->pixmap().isNull())
+        ProgramIcon->setPixmap(kytdialog::decorativePicture());
     adjustSize();
 }
 

@@ -52,7 +52,6 @@ TFormUserdialog::TFormUserdialog(QWidget *parent) : QDialog(parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, platform::toQColor(platform::clBtnFace));
     setPalette(pal);
-    Image1->setPixmap(decorativePicture());
     connect(Btnok, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
     FormCreate();
@@ -71,6 +70,9 @@ void TFormUserdialog::FormCreate()
 
 void TFormUserdialog::showEvent(QShowEvent *event)
 {
+    // Painted at the first showing: most runs never open the box.
+    if (Image1->pixmap().isNull())
+        Image1->setPixmap(decorativePicture());
     QDialog::showEvent(event);
     FormActivate();
 }

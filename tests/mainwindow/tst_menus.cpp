@@ -114,9 +114,11 @@ private slots:
         QList<bool> okShown;
         QString version;
         ModalAnswerer answer(ModalAnswerer::CloseBox);
+        bool pictureShown = false;
         answer.setOnShown([&] {
             okShown << nuvabout::AboutBox->BitBtn1->isVisible();
             version = nuvabout::AboutBox->Version->text();
+            pictureShown = !nuvabout::AboutBox->ProgramIcon->pixmap().isNull();
         });
         QVERIFY(testsupport::chooseMenuBarItem(formNuvora->MainMenu1, {"Help1", "About1"}));
         QTRY_COMPARE(okShown.size(), 1);
@@ -128,6 +130,7 @@ private slots:
         QVERIFY(testsupport::chooseMenuBarItem(formNuvora->MainMenu1, {"Help1", "About1"}));
         QTRY_COMPARE(okShown, (QList<bool>{false, true}));
         QCOMPARE(version, STR_Version);
+        QVERIFY(pictureShown);
         QTRY_VERIFY(!nuvabout::AboutBox->isVisible());
     }
 

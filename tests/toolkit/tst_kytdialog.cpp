@@ -18,8 +18,11 @@ private slots:
     void titleAloneStandsInTheDisabledCentredField()
     {
         ModalAnswerer answer(ModalAnswerer::Cancel);
+        bool pictureShown = false;
+        answer.setOnShown([&] { pictureShown = !FormUserdialog->Image1->pixmap().isNull(); });
         QVERIFY(!AskQuestion(QStringLiteral("Sound card problem"), QString(), false, kytmisc::clError));
         QCOMPARE(answer.count(), 1);
+        QVERIFY(pictureShown);
         const auto box = answer.last();
         QCOMPARE(box.title, QStringLiteral("Sound card problem"));
         QCOMPARE(box.text, QStringLiteral("Sound card problem"));
