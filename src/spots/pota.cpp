@@ -10,6 +10,7 @@
 #include "udpinterface.h"
 #include "widgets.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -107,6 +108,38 @@ QString generalText(double v)
     return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
+// Exchange sort by age: each position takes the smallest age after it, swapping as it goes
+// (spots of equal age may change their order, and the order they take is the one shown). Runs of
+// ages with nothing below the age held are passed over whole: they would swap nothing.
+void sortByAge(std::vector<TSpotInfo> &kept)
+{
+    const std::size_t n = kept.size();
+    std::vector<int> ages(n);
+    for (std::size_t i = 0; i < n; ++i)
+        ages[i] = kept[i].AgeInMinutes;
+    constexpr std::size_t kRun = 16;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        for (std::size_t j = i + 1; j < n;) {
+            if (n - j >= kRun) {
+                const int held = ages[i];
+                int below = 0; // written so that the compiler tests the run in a few vector steps
+                for (std::size_t k = 0; k < kRun; ++k)
+                    below |= ages[j + k] < held;
+                if (!below) {
+                    j += kRun;
+                    continue;
+                }
+            }
+            for (const std::size_t stop = std::min(n, j + kRun); j < stop; ++j) {
+                if (ages[i] > ages[j]) {
+                    std::swap(ages[i], ages[j]);
+                    std::swap(kept[i], kept[j]);
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 
 QString KhzToMhzText(const QString &khz)
@@ -138,45 +171,40 @@ void FillPotaSpotTable(StringTable &table, const JsonValue &SpotData, int modeFi
         kept.push_back({&spot, *age});
     }
 
-    // Exchange sort by age: each position takes the smallest age after it, swapping as it goes
-    // (spots of equal age may change their order).
-    for (std::size_t i = 0; i + 1 < kept.size(); ++i)
-        for (std::size_t j = i + 1; j < kept.size(); ++j)
-            if (kept[i].AgeInMinutes > kept[j].AgeInMinutes)
-                std::swap(kept[i], kept[j]);
+    sortByAge(kept);
 
-    // Rows cut away here come back with their old cells when the list grows again; only cells
-    // written below change.
-    std::vector<QStringList> previous;
-    for (int r = 2; r < table.rowCount(); ++r)
-        previous.push_back(table.row(r));
-    table.setRowCount(2);
+    // Rows past the list are cut away; the rows that stay keep their cells in columns the list
+    // does not write, and come back with them when the list grows again.
     if (kept.empty()) {
+        table.setRowCount(2);
         table.clearRow(1);
         return;
     }
-    for (std::size_t k = 1; k <= kept.size(); ++k) {
-        const int r = int(k);
-        table.setRowCount(r + 1);
-        if (r >= 2 && std::size_t(r - 2) < previous.size())
-            table.setRow(r, previous[std::size_t(r - 2)]);
-        const JsonValue &spot = *kept[k - 1].Spot;
-        const QString stamp = spot.stringAt("spotTime");
-        const QString age = spotrows::ageText(kept[k - 1].AgeInMinutes);
-        const QString freq = KhzToMhzText(spot.stringAt("frequency"));
-        table.setCell(kpotadate, r, spotrows::stampDate(stamp));
-        table.setCell(kpotatime, r, spotrows::stampTime(stamp));
-        table.setCell(kpotaActivator, r, spot.stringAt("activator"));
-        table.setCell(kpotaFrequency, r, freq);
-        table.setCell(kpotaMode, r, spot.stringAt("mode"));
-        table.setCell(kpotaID, r, spot.stringAt("reference"));
-        table.setCell(kpotaspotter, r, spot.stringAt("spotter"));
-        table.setCell(kpotacomments, r, spot.stringAt("comments"));
-        table.setCell(kpotaparkname, r, spot.stringAt("name"));
-        table.setCell(kpotaActivationID, r, spot.stringAt("spotId"));
-        table.setCell(kpotagrid6, r, spot.stringAt("grid6"));
-        table.setCell(kpotaage, r, age);
-        table.setCell(kpotaDB, r, spotrows::dbMark(notHeard(table.cell(kpotaActivator, r))));
+    table.setRowCount(int(kept.size()) + 1);
+    int r = 1;
+    try {
+        for (; std::size_t(r) <= kept.size(); ++r) {
+            const JsonValue &spot = *kept[std::size_t(r) - 1].Spot;
+            const QString stamp = spot.stringAt("spotTime");
+            const QString age = spotrows::ageText(kept[std::size_t(r) - 1].AgeInMinutes);
+            const QString freq = KhzToMhzText(spot.stringAt("frequency"));
+            table.setCell(kpotadate, r, spotrows::stampDate(stamp));
+            table.setCell(kpotatime, r, spotrows::stampTime(stamp));
+            table.setCell(kpotaActivator, r, spot.stringAt("activator"));
+            table.setCell(kpotaFrequency, r, freq);
+            table.setCell(kpotaMode, r, spot.stringAt("mode"));
+            table.setCell(kpotaID, r, spot.stringAt("reference"));
+            table.setCell(kpotaspotter, r, spot.stringAt("spotter"));
+            table.setCell(kpotacomments, r, spot.stringAt("comments"));
+            table.setCell(kpotaparkname, r, spot.stringAt("name"));
+            table.setCell(kpotaActivationID, r, spot.stringAt("spotId"));
+            table.setCell(kpotagrid6, r, spot.stringAt("grid6"));
+            table.setCell(kpotaage, r, age);
+            table.setCell(kpotaDB, r, spotrows::dbMark(notHeard(table.cell(kpotaActivator, r))));
+        }
+    } catch (...) {
+        table.setRowCount(r + 1); // a spot that cannot be shown ends the list there
+        throw;
     }
 }
 

@@ -168,6 +168,38 @@ private slots:
         QCOMPARE(testsupport::gridColumn(formNuvora->SGPota, kpotaActivator), QStringList({"D", "B", "C", "A"}));
     }
 
+    void longListsTakeTheExchangeOrderToo()
+    {
+        // Many spots of few distinct ages, in orders that make the exchange many swaps: the order
+        // of equal ages must be the one the plain exchange gives.
+        for (const int seed : {1, 2, 3}) {
+            std::srand(unsigned(seed));
+            QJsonArray spots;
+            QList<QPair<int, QString>> expected;
+            for (int i = 0; i < 300; ++i) {
+                const int age = seed == 3 ? 299 - i : std::rand() % 25;
+                const QString call = QStringLiteral("K%1").arg(i);
+                spots.append(potaSpot(call, utc("2024-05-01T14:30:00Z").addSecs(-60 * age).toString("yyyy-MM-ddTHH:mm:ss")));
+                expected.append({age, call});
+            }
+            for (qsizetype i = 0; i + 1 < expected.size(); ++i)
+                for (qsizetype j = i + 1; j < expected.size(); ++j)
+                    if (expected[i].first > expected[j].first)
+                        std::swap(expected[i], expected[j]);
+            StringTable table(kpotamaxcol, 1);
+            pota::FillPotaSpotTable(table, *platform::parseJson(jsonText(spots)), 0, utc("2024-05-01T14:30:00Z"),
+                                    [](const QString &) { return true; });
+            QStringList calls;
+            for (const auto &e : expected)
+                calls << e.second;
+            QCOMPARE(table.rowCount(), 301);
+            QStringList shown;
+            for (int r = 1; r < table.rowCount(); ++r)
+                shown << table.cell(kpotaActivator, r);
+            QCOMPARE(shown, calls);
+        }
+    }
+
     void convertsKilohertzToMegahertz_data()
     {
         QTest::addColumn<QString>("khz");
