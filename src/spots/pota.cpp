@@ -119,9 +119,11 @@ void sortByAge(std::vector<TSpotInfo> &kept)
         ages[i] = kept[i].AgeInMinutes;
     constexpr std::size_t kRun = 16;
     for (std::size_t i = 0; i + 1 < n; ++i) {
+        // What position i holds stays in registers until the pass ends.
+        int held = ages[i];
+        TSpotInfo heldSpot = kept[i];
         for (std::size_t j = i + 1; j < n;) {
             if (n - j >= kRun) {
-                const int held = ages[i];
                 int below = 0; // written so that the compiler tests the run in a few vector steps
                 for (std::size_t k = 0; k < kRun; ++k)
                     below |= ages[j + k] < held;
@@ -131,12 +133,14 @@ void sortByAge(std::vector<TSpotInfo> &kept)
                 }
             }
             for (const std::size_t stop = std::min(n, j + kRun); j < stop; ++j) {
-                if (ages[i] > ages[j]) {
-                    std::swap(ages[i], ages[j]);
-                    std::swap(kept[i], kept[j]);
+                if (ages[j] < held) {
+                    std::swap(held, ages[j]);
+                    std::swap(heldSpot, kept[j]);
                 }
             }
         }
+        ages[i] = held;
+        kept[i] = heldSpot;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QFocusEvent>
+#include <QHash>
 #include <QMouseEvent>
 #include <QHeaderView>
 #include <QPainter>
@@ -91,19 +92,77 @@ CellStyle titleCellStyle()
 
 namespace {
 
+// What drawing cell texts needs again and again, kept from one paint to the next: the font with
+// and without strike-out, and each text as cut with an end ellipsis to a width (measuring a text
+// shapes it, which is much of what painting a cell costs, and the same texts come back at every
+// repaint).
+class CellTextCache {
+public:
+    const QFont &font(const QFont &base, bool strikeOut)
+    {
+        follow(base);
+        return strikeOut ? m_struck : m_plain;
+    }
+
+    QString elided(const QFont &base, bool strikeOut, const QString &text, int width)
+    {
+        follow(base);
+        const Key key{text, width, strikeOut};
+        if (const auto it = m_elided.constFind(key); it != m_elided.cend())
+            return it.value();
+        if (m_elided.size() >= kMaxTexts)
+            m_elided.clear();
+        const QString shown = (strikeOut ? m_struckMetrics : m_plainMetrics).elidedText(text, Qt::ElideRight, width);
+        m_elided.insert(key, shown);
+        return shown;
+    }
+
+private:
+    struct Key {
+        QString text;
+        int width;
+        bool strikeOut;
+        bool operator==(const Key &) const = default;
+        friend size_t qHash(const Key &k, size_t seed = 0) { return qHashMulti(seed, k.text, k.width, k.strikeOut); }
+    };
+    // Several screens' worth of cells; past it the cache starts again.
+    static constexpr qsizetype kMaxTexts = 4096;
+
+    void follow(const QFont &base)
+    {
+        if (m_known && base == m_base)
+            return;
+        m_known = true;
+        m_base = base;
+        m_plain = base;
+        m_plain.setStrikeOut(false);
+        m_struck = base;
+        m_struck.setStrikeOut(true);
+        m_plainMetrics = QFontMetrics(m_plain);
+        m_struckMetrics = QFontMetrics(m_struck);
+        m_elided.clear();
+    }
+
+    bool m_known = false;
+    QFont m_base;
+    QFont m_plain;
+    QFont m_struck;
+    QFontMetrics m_plainMetrics{QFont()};
+    QFontMetrics m_struckMetrics{QFont()};
+    QHash<Key, QString> m_elided;
+};
+
 // Draws one cell as its style says: fill, black text (struck out when asked), one line, cut with
 // an end ellipsis, vertically centred inside the rectangle narrowed by the inset.
-void drawCell(QPainter *p, const QRect &rect, const QFont &baseFont, const QString &text, const CellStyle &style)
+void drawCell(QPainter *p, const QRect &rect, const QFont &baseFont, const QString &text, const CellStyle &style,
+              CellTextCache &cache)
 {
     p->save();
     p->fillRect(rect, platform::toQColor(style.background));
-    QFont font = baseFont;
-    font.setStrikeOut(style.strikeOut);
-    p->setFont(font);
+    p->setFont(cache.font(baseFont, style.strikeOut));
     p->setPen(Qt::black);
     const QRect textRect = rect.adjusted(style.inset, 0, -style.inset, 0);
-    const QString shown =
-        QFontMetrics(font).elidedText(shownText(text), Qt::ElideRight, std::max(0, textRect.width()));
+    const QString shown = cache.elided(baseFont, style.strikeOut, shownText(text), std::max(0, textRect.width()));
     p->drawText(textRect, int(style.alignment | Qt::AlignVCenter | Qt::TextSingleLine), shown);
     p->restore();
 }
@@ -187,11 +246,12 @@ public:
         // The view's selected and focused states are ignored on purpose.
         const int row = index.row() + 1;
         const int col = index.column();
-        drawCell(p, option.rect, option.font, m_grid->cell(col, row), m_grid->cellStyle(col, row));
+        drawCell(p, option.rect, option.font, m_grid->cell(col, row), m_grid->cellStyle(col, row), m_texts);
     }
 
 private:
     StringGrid *m_grid;
+    mutable CellTextCache m_texts;
 };
 
 // The title row: each section painted by the grid's painter for row 0, with the grid's lines.
@@ -205,7 +265,8 @@ protected:
         if (!rect.isValid())
             return;
         const QRect cellRect = rect.adjusted(0, 0, -1, -1);
-        drawCell(p, cellRect, m_grid->font(), m_grid->cell(logicalIndex, 0), m_grid->cellStyle(logicalIndex, 0));
+        drawCell(p, cellRect, m_grid->font(), m_grid->cell(logicalIndex, 0), m_grid->cellStyle(logicalIndex, 0),
+                 m_texts);
         p->save();
         p->setPen(gridColor());
         p->drawLine(rect.topRight(), rect.bottomRight());
@@ -221,6 +282,7 @@ private:
     }
 
     StringGrid *m_grid;
+    mutable CellTextCache m_texts;
 };
 
 } // namespace
