@@ -8,6 +8,7 @@
 #include "jsonreader.h"
 #include "kytmisc.h"
 #include "nuvoraapiclient.h"
+#include "paintcounter.h"
 #include "pota.h"
 #include "spotlistdata.h"
 #include "spotstandins.h"
@@ -28,21 +29,6 @@ constexpr int kSpots = 1000;
 std::unique_ptr<testsupport::SpotServices> standIns;
 QByteArray lists[2];
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget *w) : QObject(w) { w->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 TformNuvora *form()
 {
     return nuvoraapiclient::formNuvora;
@@ -53,16 +39,18 @@ void serveList(int which)
     standIns->server.setJson("/spot/activator", lists[which]);
 }
 
-// What the event loop does after a refresh: the posted repaint, up to the finished frame.
+// What the event loop does after a refresh: the posted repaint, up to the finished frame, and a
+// second round for what a zero timer started then (a view laying itself out again repaints).
 void paintPending()
 {
     QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 }
 
 void BM_PotaRefreshToPaintedGrid(benchmark::State &state)
 {
-    auto *counter = new PaintCounter(form()->SGPota->viewport());
+    auto *counter = new testsupport::PaintCounter(form()->SGPota->viewport());
     int turn = 0;
     for (auto _ : state) {
         state.PauseTiming();

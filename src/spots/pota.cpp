@@ -7,6 +7,7 @@
 #include "nuvoraapiclient.h"
 #include "potaapi.h"
 #include "stringgrid.h"
+#include "trace.h"
 #include "udpinterface.h"
 #include "widgets.h"
 
@@ -250,6 +251,7 @@ void TPotaSpots::ProcessSpotDataWithAges(const JsonValue *SpotData, platform::Ra
         throw;
     }
     f->SGPota->endUpdate();
+    platform::trace::event("pota-filled");
 }
 
 } // namespace pota

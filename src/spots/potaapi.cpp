@@ -4,6 +4,7 @@
 #include "kytdialog.h"
 #include "kytmisc.h"
 #include "services.h"
+#include "trace.h"
 
 #include <QUrl>
 
@@ -38,7 +39,9 @@ std::unique_ptr<platform::JsonValue> TPotaApi::getJson(const QString &path, Expe
     const platform::HttpResponse response = FHttpClient->get(services::addresses().potaApi + path);
     if (response.status != 200)
         return nullptr;
+    platform::trace::event("answer-fetched");
     std::optional<platform::JsonValue> parsed = platform::parseJson(response.utf8());
+    platform::trace::event("answer-read");
     if (!parsed)
         return nullptr;
     if (expect == Expect::Array)

@@ -204,22 +204,31 @@ public:
         sync();
         endResetModel();
     }
-    void refreshAll()
+    // Announces every cell as changed; the titles only when they did change, since a title change
+    // makes the view lay itself out again and repaint all once more. True when they changed.
+    bool refreshAll()
     {
+        const bool titles = m_titles != m_t.row(0);
         if (m_cols > 0) {
-            emit headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
+            if (titles) {
+                m_titles = m_t.row(0);
+                emit headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
+            }
             if (m_rows > 0)
                 emit dataChanged(index(0, 0), index(m_rows - 1, m_cols - 1));
         }
+        return titles;
     }
     void cellChanged(int col, int row)
     {
         if (col < 0 || col >= m_cols)
             return;
-        if (row == 0)
+        if (row == 0) {
+            m_titles = m_t.row(0);
             emit headerDataChanged(Qt::Horizontal, col, col);
-        else if (row >= 1 && row <= m_rows)
+        } else if (row >= 1 && row <= m_rows) {
             emit dataChanged(index(row - 1, col), index(row - 1, col));
+        }
     }
 
 private:
@@ -228,11 +237,13 @@ private:
     {
         m_rows = dataRows();
         m_cols = m_t.colCount();
+        m_titles = m_t.row(0);
     }
 
     StringTable &m_t;
     int m_rows = 0;
     int m_cols = 0;
+    QStringList m_titles; // as last announced
 };
 
 namespace {
@@ -378,15 +389,22 @@ void StringGrid::tableChanged()
 {
     if (m_updateDepth > 0)
         return;
+    // The view lays itself out again after a reset or new titles: done here rather than from a
+    // timer, it paints once with the new rows instead of twice.
+    bool titles = true;
     if (m_model->shapeChanged()) {
         m_model->reset();
+        executeDelayedItemsLayout();
         restoreCurrent();
     } else {
-        m_model->refreshAll();
+        titles = m_model->refreshAll();
+        if (titles)
+            executeDelayedItemsLayout();
     }
     applyWidths();
     viewport()->update();
-    horizontalHeader()->viewport()->update();
+    if (titles)
+        horizontalHeader()->viewport()->update();
 }
 
 void StringGrid::updateRow(int row)

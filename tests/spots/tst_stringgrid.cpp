@@ -2,6 +2,7 @@
 // their data, widths dragged by the operator, title clicks and cell choices reported, and no
 // selection mark of its own.
 
+#include "paintcounter.h"
 #include "stringgrid.h"
 #include "testmain.h"
 
@@ -53,6 +54,38 @@ private slots:
         QVERIFY(grid.cellRect(1, 1).isEmpty() || grid.cellRect(1, 1).bottom() < titleBefore.bottom());
         QVERIFY(!grid.cellRect(1, 50).isEmpty());
         QCOMPARE(grid.model()->data(grid.model()->index(49, 1)).toString(), QStringLiteral("c1r50"));
+    }
+
+    void aFillRepaintsTheGridOnce_data()
+    {
+        QTest::addColumn<int>("dataRows");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("same rows, new texts") << 50 << "T1";
+        QTest::newRow("more rows") << 60 << "T1";
+        QTest::newRow("fewer rows") << 20 << "T1";
+        QTest::newRow("new title") << 50 << "New";
+    }
+    void aFillRepaintsTheGridOnce()
+    {
+        QFETCH(int, dataRows);
+        QFETCH(QString, title);
+        StringGrid grid;
+        grid.resize(300, 200);
+        fill(grid, 50);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QTest::qWait(50);
+        testsupport::PaintCounter cells(grid.viewport());
+        grid.beginUpdate();
+        fill(grid, dataRows);
+        grid.setCell(2, 1, QStringLiteral("changed"));
+        grid.setCell(1, 0, title);
+        grid.endUpdate();
+        QTest::qWait(100); // every repaint the fill asked for, at once or from a timer
+        QCOMPARE(cells.paints, 1);
+        QCOMPARE(grid.model()->rowCount(), dataRows);
+        QCOMPARE(grid.model()->data(grid.model()->index(0, 2)).toString(), QStringLiteral("changed"));
+        QCOMPARE(grid.horizontalHeader()->model()->headerData(1, Qt::Horizontal).toString(), title);
     }
 
     void rowHeightAndTitleHeight()
