@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QHeaderView>
 #include <QPainter>
+#include <QStaticText>
+#include <QTextLayout>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
@@ -93,11 +95,19 @@ CellStyle titleCellStyle()
 namespace {
 
 // What drawing cell texts needs again and again, kept from one paint to the next: the font with
-// and without strike-out, and each text as cut with an end ellipsis to a width (measuring a text
-// shapes it, which is much of what painting a cell costs, and the same texts come back at every
-// repaint).
+// and without strike-out, each text as cut with an end ellipsis to a width, and each cut text laid
+// out as glyphs (measuring or laying out a text shapes it, which is most of what painting a cell
+// costs, and the same texts come back at every repaint).
 class CellTextCache {
 public:
+    // A text laid out on one line the way QPainter::drawText() lays it out.
+    struct Line {
+        QStaticText glyphs;
+        qreal advance = 0; // with trailing blanks, as the alignment counts it
+        qreal width = 0;   // without them, as the clip test counts it
+        qreal height = 0;
+    };
+
     const QFont &font(const QFont &base, bool strikeOut)
     {
         follow(base);
@@ -115,6 +125,40 @@ public:
         const QString shown = (strikeOut ? m_struckMetrics : m_plainMetrics).elidedText(text, Qt::ElideRight, width);
         m_elided.insert(key, shown);
         return shown;
+    }
+
+    // The text laid out in the plain font; nullptr for a text whose layout this shortcut does not
+    // reproduce (all but printable ASCII: other scripts, directions and control characters go
+    // through drawText()).
+    const Line *line(const QFont &base, const QString &text)
+    {
+        follow(base);
+        for (const QChar c : text)
+            if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+                return nullptr;
+        if (const auto it = m_lines.constFind(text); it != m_lines.cend())
+            return &it.value();
+        if (m_lines.size() >= kMaxTexts)
+            m_lines.clear();
+        const QFont &f = m_plain;
+        Line l;
+        QTextLayout layout(text, f);
+        QTextOption option;
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        option.setTextDirection(Qt::LeftToRight);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine tl = layout.createLine();
+        tl.setLineWidth(0x01000000);
+        tl.setPosition(QPointF(0, 0));
+        layout.endLayout();
+        l.advance = tl.horizontalAdvance();
+        l.width = tl.naturalTextWidth();
+        l.height = tl.ascent() + tl.descent();
+        l.glyphs = QStaticText(text);
+        l.glyphs.setTextFormat(Qt::PlainText);
+        l.glyphs.prepare(QTransform(), f);
+        return &m_lines.insert(text, l).value();
     }
 
 private:
@@ -141,6 +185,7 @@ private:
         m_plainMetrics = QFontMetrics(m_plain);
         m_struckMetrics = QFontMetrics(m_struck);
         m_elided.clear();
+        m_lines.clear();
     }
 
     bool m_known = false;
@@ -150,6 +195,7 @@ private:
     QFontMetrics m_plainMetrics{QFont()};
     QFontMetrics m_struckMetrics{QFont()};
     QHash<Key, QString> m_elided;
+    QHash<QString, Line> m_lines;
 };
 
 // Draws one cell as its style says: fill, black text (struck out when asked), one line, cut with
@@ -163,7 +209,25 @@ void drawCell(QPainter *p, const QRect &rect, const QFont &baseFont, const QStri
     p->setPen(Qt::black);
     const QRect textRect = rect.adjusted(style.inset, 0, -style.inset, 0);
     const QString shown = cache.elided(baseFont, style.strikeOut, shownText(text), std::max(0, textRect.width()));
-    p->drawText(textRect, int(style.alignment | Qt::AlignVCenter | Qt::TextSingleLine), shown);
+    // The laid-out line goes where drawText() would put it. A struck-out line would end a pixel
+    // apart from drawText()'s, so struck-out texts are drawn by it.
+    const CellTextCache::Line *line = p->layoutDirection() == Qt::LeftToRight && !shown.isEmpty() && !style.strikeOut
+                                          ? cache.line(baseFont, shown)
+                                          : nullptr;
+    if (!line) {
+        p->drawText(textRect, int(style.alignment | Qt::AlignVCenter | Qt::TextSingleLine), shown);
+    } else {
+        const QRectF r(textRect);
+        qreal xoff = 0;
+        if (style.alignment & Qt::AlignRight)
+            xoff = r.width() - line->advance;
+        else if (style.alignment & Qt::AlignHCenter)
+            xoff = (r.width() - line->advance) / 2;
+        const qreal yoff = (r.height() - line->height) / 2;
+        if (!r.contains(QRectF(r.x() + xoff, r.y() + yoff, line->width, line->height)))
+            p->setClipRect(r, Qt::IntersectClip); // as drawText() clips a line that does not fit
+        p->drawStaticText(QPointF(r.x() + xoff, r.y() + yoff), line->glyphs);
+    }
     p->restore();
 }
 

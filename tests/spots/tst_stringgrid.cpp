@@ -7,6 +7,7 @@
 #include "testmain.h"
 
 #include <QHeaderView>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 
@@ -195,6 +196,55 @@ private slots:
                 QCOMPARE(grid.cell(1, 1).size(), huge.size());
         }
         QCOMPARE(shown[0], shown[1]);
+    }
+
+    void cellTextsSitWhereDrawTextPutsThem()
+    {
+        // Every cell text, whichever way it reaches the screen, shows exactly as QPainter::drawText()
+        // draws it in the cell's rectangle: each alignment, blanks, other scripts, strike-out.
+        StringGrid grid;
+        grid.resize(400, 160);
+        grid.setFont(QFont(QStringLiteral("Tahoma"), 8));
+        const QStringList texts = {QStringLiteral("K1ABC"), QStringLiteral(" 14.074000  "), QStringLiteral("QRT now"),
+                                   QString::fromUtf8("f\xC3\xBCr das Q"), QStringLiteral("W"), QStringLiteral("a\tb")};
+        grid.beginUpdate();
+        grid.setColCount(3);
+        grid.setRowCount(int(texts.size()) + 1);
+        for (int c = 0; c < 3; ++c) {
+            grid.setColWidth(c, 110);
+            for (int r = 1; r <= texts.size(); ++r)
+                grid.setCell(c, r, texts[r - 1]);
+        }
+        grid.endUpdate();
+        const auto styleOf = [](int col, int row) {
+            CellStyle style;
+            style.alignment = col == 0 ? Qt::AlignLeft : col == 1 ? Qt::AlignHCenter : Qt::AlignRight;
+            style.strikeOut = row == 3;
+            return style;
+        };
+        grid.setPainter([&](const StringTable &, int col, int row) { return row == 0 ? titleCellStyle() : styleOf(col, row); });
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        for (int pass = 0; pass < 2; ++pass) { // the second pass paints from what the first one kept
+            const QImage shown = grid.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            for (int r = 1; r <= texts.size(); ++r) {
+                for (int c = 0; c < 3; ++c) {
+                    const QRect cell = grid.cellRect(c, r);
+                    QImage expected(cell.size(), QImage::Format_RGB32);
+                    QPainter p(&expected);
+                    const CellStyle style = styleOf(c, r);
+                    p.fillRect(expected.rect(), platform::toQColor(style.background));
+                    QFont font = grid.font();
+                    font.setStrikeOut(style.strikeOut);
+                    p.setFont(font);
+                    p.setPen(Qt::black);
+                    p.drawText(expected.rect().adjusted(style.inset, 0, -style.inset, 0),
+                               int(style.alignment | Qt::AlignVCenter | Qt::TextSingleLine), texts[r - 1]);
+                    p.end();
+                    QCOMPARE(shown.copy(cell), expected);
+                }
+            }
+        }
     }
 
     void viewSelectionIsNotDrawn()
