@@ -482,9 +482,13 @@ const JsonValue *JsonValue::find(std::string_view key) const
 {
     if (m_kind != Kind::Object)
         return nullptr;
-    for (std::size_t i = 0; i < m_length; ++i)
-        if (m_items[i].name() == key)
-            return &m_items[i];
+    // Names differ mostly in length or first letter: those are compared before the rest.
+    for (std::size_t i = 0; i < m_length; ++i) {
+        const JsonValue &item = m_items[i];
+        if (item.m_keyLength == key.size()
+            && (key.empty() || (item.m_key[0] == key[0] && std::memcmp(item.m_key, key.data(), key.size()) == 0)))
+            return &item;
+    }
     return nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include "widgets.h"
 
 #include <algorithm>
+#include <QVarLengthArray>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -33,7 +34,16 @@ struct TSpotInfo {
 // fraction, an optional exponent.
 bool readDecimal(const QString &text, double &value)
 {
-    const QByteArray t = kytmisc::Trim(text).toLatin1();
+    // Only ASCII takes part: anything else makes the text no number.
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && text[b].unicode() <= 32)
+        ++b;
+    while (e > b && text[e - 1].unicode() <= 32)
+        --e;
+    QVarLengthArray<char, 32> t(e - b);
+    for (qsizetype i = b; i < e; ++i)
+        t[i - b] = text[i].unicode() < 0x80 ? char(text[i].unicode()) : '?';
     const char *p = t.constData();
     const char *end = p + t.size();
     const char *start = p;

@@ -33,36 +33,57 @@ QString stampTime(const QString &stamp)
 
 namespace {
 
-// Reads up to count numbers separated by sep from text; false when anything else is there.
-bool readNumbers(const QString &text, QChar sep, int minCount, int maxCount, int *out)
+// The text without the characters up to the blank at either end, as kytmisc::Trim() cuts them.
+QStringView trimmed(QStringView s)
 {
-    const QStringList parts = text.split(sep);
-    if (parts.size() < minCount || parts.size() > maxCount)
-        return false;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        const QString &p = parts[i];
-        if (p.isEmpty() || p.size() > 4)
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && s[b].unicode() <= 32)
+        ++b;
+    while (e > b && s[e - 1].unicode() <= 32)
+        --e;
+    return s.sliced(b, e - b);
+}
+
+// Reads minCount to maxCount numbers of one to four digits from text, separated by characters
+// for which isSeparator holds; false when anything else is there.
+template <class Separator>
+bool readNumbers(QStringView text, Separator isSeparator, int minCount, int maxCount, int *out)
+{
+    int count = 0;
+    qsizetype i = 0;
+    for (;;) {
+        if (count == maxCount)
             return false;
+        const qsizetype start = i;
         int v = 0;
-        for (QChar c : p) {
+        for (; i < text.size() && !isSeparator(text[i]); ++i) {
+            const QChar c = text[i];
             if (c < QLatin1Char('0') || c > QLatin1Char('9'))
                 return false;
             v = v * 10 + (c.unicode() - '0');
         }
-        out[i] = v;
+        if (i == start || i - start > 4)
+            return false;
+        out[count++] = v;
+        if (i == text.size())
+            return count >= minCount;
+        ++i; // the separator
     }
-    return true;
 }
 
 } // namespace
 
 std::optional<qint64> readStamp(const QString &stamp)
 {
-    // date, one blank, time: the time may be missing (midnight)
-    const QString date = kytmisc::Trim(stampDate(stamp));
-    const QString time = kytmisc::Trim(stampTime(stamp));
+    // date, one blank, time: the time may be missing (midnight); read where stampDate() and
+    // stampTime() cut them, without copying
+    const QStringView all(stamp);
+    const QStringView date = trimmed(all.first(std::min<qsizetype>(10, all.size())));
+    const QStringView time = all.size() > 11 ? trimmed(all.sliced(11, std::min<qsizetype>(5, all.size() - 11)))
+                                             : QStringView();
     int ymd[3] = {};
-    if (!readNumbers(date, QLatin1Char('/'), 3, 3, ymd))
+    if (!readNumbers(date, [](QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('-'); }, 3, 3, ymd))
         return std::nullopt;
     if (ymd[0] < 1 || ymd[0] > 9999)
         return std::nullopt;
@@ -71,7 +92,8 @@ std::optional<qint64> readStamp(const QString &stamp)
         return std::nullopt;
     int hms[3] = {};
     if (!time.isEmpty()) {
-        if (!readNumbers(time, QLatin1Char(':'), 2, 3, hms) || hms[0] > 23 || hms[1] > 59 || hms[2] > 59)
+        if (!readNumbers(time, [](QChar c) { return c == QLatin1Char(':'); }, 2, 3, hms) || hms[0] > 23 || hms[1] > 59
+            || hms[2] > 59)
             return std::nullopt;
     }
     constexpr qint64 unixEpochJulianDay = 2440588;
@@ -97,17 +119,29 @@ std::optional<int> ageInMinutes(qint64 nowMsecs, qint64 spotMsecs)
 }
 
 namespace {
-QString twoDigits(qint64 v)
+// At least two digits, a minus sign ahead when negative.
+char *putTwoDigits(char *out, qint64 v)
 {
-    QString s = QString::number(v < 0 ? -v : v).rightJustified(2, QLatin1Char('0'));
-    return v < 0 ? QLatin1Char('-') + s : s;
+    if (v < 0)
+        *out++ = '-';
+    char digits[24];
+    int n = 0;
+    for (quint64 u = v < 0 ? quint64(-v) : quint64(v); u || n < 2; u /= 10)
+        digits[n++] = char('0' + u % 10);
+    while (n)
+        *out++ = digits[--n];
+    return out;
 }
 } // namespace
 
 QString ageText(int ageMinutes)
 {
     const qint64 a = ageMinutes;
-    return twoDigits(a / 60) + QLatin1Char(':') + twoDigits(a % 60);
+    char text[64];
+    char *end = putTwoDigits(text, a / 60);
+    *end++ = ':';
+    end = putTwoDigits(end, a % 60);
+    return QString::fromLatin1(text, end - text);
 }
 
 } // namespace spotrows
