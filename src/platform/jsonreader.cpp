@@ -1,6 +1,7 @@
 #include "jsonreader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace platform {
@@ -61,7 +62,7 @@ namespace detail {
 // in blocks that never move: each array's or object's items lie side by side in one block.
 struct JsonStorage {
     std::unique_ptr<char[]> chars;
-    std::vector<std::unique_ptr<JsonValue[]>> blocks;
+    std::vector<std::vector<JsonValue>> blocks; // each filled only up to the room it was given
 };
 
 } // namespace detail
@@ -171,38 +172,40 @@ private:
             m_items.push_back(std::move(v));
     }
 
-    // Moves the innermost container's items into a block of their own and places the container.
+    // Moves the innermost container's items into a block and places the container.
     void closeContainer(std::optional<JsonValue> &root)
     {
         Open open = std::move(m_open.back());
         m_open.pop_back();
         const std::size_t count = m_items.size() - open.firstItem;
         if (count) {
-            JsonValue *items = allocate(count);
-            std::move(m_items.begin() + std::ptrdiff_t(open.firstItem), m_items.end(), items);
+            std::vector<JsonValue> &block = blockFor(count);
+            const std::size_t at = block.size();
+            for (auto it = m_items.begin() + std::ptrdiff_t(open.firstItem); it != m_items.end(); ++it)
+                block.push_back(std::move(*it));
             m_items.resize(open.firstItem);
-            open.container.m_items = items;
+            open.container.m_items = block.data() + at;
             open.container.m_length = count;
         }
         place(root, std::move(open.container));
     }
 
-    JsonValue *allocate(std::size_t count)
+    // A block with room for count more items. Blocks never grow past the room they were given, so
+    // the items in them never move; only the room taken is ever written.
+    std::vector<JsonValue> &blockFor(std::size_t count)
     {
-        if (count > m_blockLeft) {
-            if (count > m_nextBlock / 4) { // a large array gets a block of its own
-                m_storage->blocks.push_back(std::make_unique<JsonValue[]>(count));
-                return m_storage->blocks.back().get();
-            }
-            m_storage->blocks.push_back(std::make_unique<JsonValue[]>(m_nextBlock));
-            m_block = m_storage->blocks.back().get();
-            m_blockLeft = m_nextBlock;
-            m_nextBlock = std::min<std::size_t>(m_nextBlock * 2, 16384);
+        auto &blocks = m_storage->blocks;
+        if (m_block < blocks.size() && blocks[m_block].capacity() - blocks[m_block].size() >= count)
+            return blocks[m_block];
+        blocks.emplace_back();
+        if (count > m_nextBlock / 4) { // a large array gets a block of its own
+            blocks.back().reserve(count);
+            return blocks.back();
         }
-        JsonValue *items = m_block;
-        m_block += count;
-        m_blockLeft -= count;
-        return items;
+        blocks.back().reserve(m_nextBlock);
+        m_block = blocks.size() - 1;
+        m_nextBlock = std::min<std::size_t>(m_nextBlock * 2, 4096);
+        return blocks.back();
     }
 
     void skipBlanks()
@@ -433,9 +436,8 @@ private:
     std::vector<JsonValue> m_items; // items of the open containers, the innermost's last
     const char *m_key = nullptr;    // member name read for the next value
     std::size_t m_keyLength = 0;
-    JsonValue *m_block = nullptr;   // the free part of the block being filled
-    std::size_t m_blockLeft = 0;
-    std::size_t m_nextBlock = 0;
+    std::size_t m_block = SIZE_MAX; // the block being filled, if any
+    std::size_t m_nextBlock = 0;    // the room of the next one
 };
 
 JsonValue::JsonValue(const JsonValue &other)

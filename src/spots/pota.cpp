@@ -35,15 +35,10 @@ struct TSpotInfo {
 bool readDecimal(const QString &text, double &value)
 {
     // Only ASCII takes part: anything else makes the text no number.
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text[b].unicode() <= 32)
-        ++b;
-    while (e > b && text[e - 1].unicode() <= 32)
-        --e;
-    QVarLengthArray<char, 32> t(e - b);
-    for (qsizetype i = b; i < e; ++i)
-        t[i - b] = text[i].unicode() < 0x80 ? char(text[i].unicode()) : '?';
+    const QStringView trimmed = kytmisc::TrimView(text);
+    QVarLengthArray<char, 32> t(trimmed.size());
+    for (qsizetype i = 0; i < trimmed.size(); ++i)
+        t[i] = trimmed[i].unicode() < 0x80 ? char(trimmed[i].unicode()) : '?';
     const char *p = t.constData();
     const char *end = p + t.size();
     const char *start = p;

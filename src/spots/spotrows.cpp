@@ -33,18 +33,6 @@ QString stampTime(const QString &stamp)
 
 namespace {
 
-// The text without the characters up to the blank at either end, as kytmisc::Trim() cuts them.
-QStringView trimmed(QStringView s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s[b].unicode() <= 32)
-        ++b;
-    while (e > b && s[e - 1].unicode() <= 32)
-        --e;
-    return s.sliced(b, e - b);
-}
-
 // Reads minCount to maxCount numbers of one to four digits from text, separated by characters
 // for which isSeparator holds; false when anything else is there.
 template <class Separator>
@@ -79,9 +67,9 @@ std::optional<qint64> readStamp(const QString &stamp)
     // date, one blank, time: the time may be missing (midnight); read where stampDate() and
     // stampTime() cut them, without copying
     const QStringView all(stamp);
-    const QStringView date = trimmed(all.first(std::min<qsizetype>(10, all.size())));
-    const QStringView time = all.size() > 11 ? trimmed(all.sliced(11, std::min<qsizetype>(5, all.size() - 11)))
-                                             : QStringView();
+    const QStringView date = kytmisc::TrimView(all.first(std::min<qsizetype>(10, all.size())));
+    const QStringView time =
+        all.size() > 11 ? kytmisc::TrimView(all.sliced(11, std::min<qsizetype>(5, all.size() - 11))) : QStringView();
     int ymd[3] = {};
     if (!readNumbers(date, [](QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('-'); }, 3, 3, ymd))
         return std::nullopt;

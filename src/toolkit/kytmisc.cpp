@@ -355,7 +355,7 @@ bool MSC_RunExternal(const QString &Apptorun, const QString &Appdatafile)
     return false;
 }
 
-QString Trim(const QString &s)
+QStringView TrimView(QStringView s)
 {
     qsizetype b = 0;
     qsizetype e = s.size();
@@ -363,7 +363,13 @@ QString Trim(const QString &s)
         ++b;
     while (e > b && s[e - 1].unicode() <= 32)
         --e;
-    return s.mid(b, e - b);
+    return s.sliced(b, e - b);
+}
+
+QString Trim(const QString &s)
+{
+    const QStringView t = TrimView(s);
+    return t.size() == s.size() ? s : t.toString();
 }
 
 QStringList takePendingFolderReports()

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
 #include <QStringList>
 
 class StringGrid;
@@ -115,6 +116,8 @@ QString ShellErrorText(int code);
 
 // Removes every character with a code up to 32 at both ends of the text, nothing inside it.
 QString Trim(const QString &s);
+// The same cut as a view of the text, without copying it.
+QStringView TrimView(QStringView s);
 
 // Folder reports raised before the message box exists; shown once it does.
 QStringList takePendingFolderReports();
