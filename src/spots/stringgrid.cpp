@@ -1,6 +1,7 @@
 #include "stringgrid.h"
 
 #include "application.h"
+#include "memoryrelease.h"
 
 #include <QAbstractTableModel>
 #include <QFocusEvent>
@@ -12,49 +13,192 @@
 #include <QTextLayout>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
-StringTable::StringTable(int cols, int rows) : m_cols(cols)
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+// Where a packed row's cell `col` ends, counted from the first text character.
+qsizetype cellEnd(const QChar *row, int col)
 {
-    m_widths.fill(64, cols);
+    return qsizetype(row[2 * col].unicode()) | (qsizetype(row[2 * col + 1].unicode()) << 16);
+}
+
+void setCellEnd(QChar *row, int col, qsizetype end)
+{
+    row[2 * col] = QChar(char16_t(end & 0xFFFF));
+    row[2 * col + 1] = QChar(char16_t((end >> 16) & 0xFFFF));
+}
+
+// The texts of one row together stay below this (the ends are kept in 32 bits).
+constexpr qsizetype kMaxRowText = 0xFFFFFFFF;
+
+} // namespace
+
+StringTable::StringTable(int cols, int rows) : m_cols(std::max(0, cols))
+{
+    m_widths.fill(64, m_cols);
     setRowCount(rows);
+}
+
+// The cells of a packed row into `cells` (m_cols long); with viewsOnly they are raw views of the
+// packed text, valid until the next compact().
+void StringTable::unpackRow(const Row &row, bool viewsOnly, QStringList &cells) const
+{
+    if (row.size == 0)
+        return;
+    const QChar *p = m_text.constData() + row.at;
+    qsizetype begin = 0;
+    for (int c = 0; c < m_cols; ++c) {
+        const qsizetype end = cellEnd(p, c);
+        if (end > begin)
+            cells[c] = viewsOnly ? QString::fromRawData(p + 2 * m_cols + begin, end - begin)
+                                 : QString(p + 2 * m_cols + begin, end - begin);
+        begin = end;
+    }
+}
+
+void StringTable::loosen(Row &row)
+{
+    if (!row.cells.isEmpty())
+        return;
+    row.cells = QStringList(m_cols, QString());
+    unpackRow(row, true, row.cells);
+    m_loose = true;
+}
+
+// A loose cell that still views the packed text is copied out, so that it stays valid after the
+// next compact().
+QString StringTable::looseCell(const Row &row, int col) const
+{
+    const QString &text = row.cells[col];
+    const QChar *packed = m_text.constData();
+    if (!m_text.isEmpty() && text.constData() >= packed && text.constData() < packed + m_text.size())
+        return QString(text.constData(), text.size());
+    return text;
+}
+
+void StringTable::compact()
+{
+    if (!m_loose)
+        return;
+    qsizetype total = 0;
+    for (Row &row : m_rows) {
+        if (row.cells.isEmpty()) {
+            total += row.size;
+            continue;
+        }
+        qsizetype texts = 0;
+        for (const QString &text : std::as_const(row.cells))
+            texts += text.size();
+        if (texts > kMaxRowText)
+            throw std::length_error("the texts of one grid row are too long");
+        total += texts == 0 ? 0 : 2 * m_cols + texts;
+    }
+    QString text(total, Qt::Uninitialized);
+    QChar *out = text.data();
+    qsizetype at = 0;
+    for (Row &row : m_rows) {
+        if (row.cells.isEmpty()) {
+            std::memcpy(out + at, m_text.constData() + row.at, std::size_t(row.size) * sizeof(QChar));
+        } else {
+            const QStringList &cells = row.cells;
+            qsizetype end = 0;
+            for (const QString &cell : cells)
+                end += cell.size();
+            if (end == 0) {
+                row.size = 0;
+            } else {
+                QChar *texts = out + at + 2 * m_cols;
+                end = 0;
+                for (int c = 0; c < m_cols; ++c) {
+                    const QString &cell = cells[c];
+                    std::memcpy(texts + end, cell.constData(), std::size_t(cell.size()) * sizeof(QChar));
+                    end += cell.size();
+                    setCellEnd(out + at, c, end);
+                }
+                row.size = 2 * m_cols + end;
+            }
+            row.cells = QStringList();
+        }
+        row.at = at;
+        at += row.size;
+    }
+    m_text = std::move(text);
+    m_loose = false;
 }
 
 void StringTable::setColCount(int cols)
 {
-    m_cols = std::max(0, cols);
-    for (QStringList &r : m_rows)
-        r.resize(m_cols);
+    cols = std::max(0, cols);
+    if (cols != m_cols) {
+        for (Row &row : m_rows) {
+            QStringList cells(std::max(m_cols, cols), QString());
+            if (row.cells.isEmpty())
+                unpackRow(row, true, cells);
+            else
+                std::copy(row.cells.cbegin(), row.cells.cend(), cells.begin());
+            cells.resize(cols);
+            row.cells = cells;
+        }
+        m_cols = cols;
+        m_loose = true;
+        compact();
+    }
     m_widths.resize(m_cols, 64);
 }
 
 void StringTable::setRowCount(int rows)
 {
     rows = std::max(0, rows);
-    const int old = rowCount();
+    if (rows < rowCount())
+        m_loose = true; // the rows cut away still take room in the packed text
     m_rows.resize(rows);
-    for (int r = old; r < rows; ++r)
-        m_rows[r] = QStringList(m_cols, QString());
 }
 
 QString StringTable::cell(int col, int row) const
 {
     if (row < 0 || row >= rowCount() || col < 0 || col >= m_cols)
         return QString();
-    return m_rows[row][col];
+    const Row &r = m_rows[row];
+    if (!r.cells.isEmpty())
+        return looseCell(r, col);
+    if (r.size == 0)
+        return QString();
+    const QChar *p = m_text.constData() + r.at;
+    const qsizetype begin = col == 0 ? 0 : cellEnd(p, col - 1);
+    const qsizetype end = cellEnd(p, col);
+    return begin == end ? QString() : QString(p + 2 * m_cols + begin, end - begin);
 }
 
 void StringTable::setCell(int col, int row, const QString &text)
 {
     if (row < 0 || row >= rowCount() || col < 0 || col >= m_cols)
         return;
-    m_rows[row][col] = text;
+    Row &r = m_rows[row];
+    if (r.cells.isEmpty()) {
+        if (text.isEmpty() && r.size == 0)
+            return;
+        loosen(r);
+    }
+    r.cells[col] = text;
 }
 
 QStringList StringTable::row(int r) const
 {
+    QStringList cells(m_cols, QString());
     if (r < 0 || r >= rowCount())
-        return QStringList(m_cols, QString());
-    return m_rows[r];
+        return cells;
+    const Row &row = m_rows[r];
+    if (row.cells.isEmpty())
+        unpackRow(row, false, cells);
+    else
+        for (int c = 0; c < m_cols; ++c)
+            cells[c] = looseCell(row, c);
+    return cells;
 }
 
 void StringTable::setRow(int r, const QStringList &cells)
@@ -63,13 +207,18 @@ void StringTable::setRow(int r, const QStringList &cells)
         return;
     QStringList row = cells;
     row.resize(m_cols);
-    m_rows[r] = row;
+    m_rows[r].cells = row;
+    m_loose = true;
 }
 
 void StringTable::clearRow(int r)
 {
-    if (r >= 0 && r < rowCount())
-        m_rows[r] = QStringList(m_cols, QString());
+    if (r < 0 || r >= rowCount())
+        return;
+    Row &row = m_rows[r];
+    if (row.size > 0 || !row.cells.isEmpty())
+        m_loose = true;
+    row = Row();
 }
 
 int StringTable::colWidth(int col) const
@@ -419,8 +568,10 @@ void StringGrid::setRowCount(int rows)
 void StringGrid::setCell(int col, int row, const QString &text)
 {
     m_table.setCell(col, row, text);
-    if (m_updateDepth == 0)
+    if (m_updateDepth == 0) {
         m_model->cellChanged(col, row);
+        compactSoon();
+    }
 }
 
 void StringGrid::setColWidth(int col, int width)
@@ -469,6 +620,21 @@ void StringGrid::tableChanged()
     viewport()->update();
     if (titles)
         horizontalHeader()->viewport()->update();
+    compactSoon();
+}
+
+void StringGrid::compactSoon()
+{
+    if (m_compactPending)
+        return;
+    m_compactPending = true;
+    // Once the repaint the change asked for is done: packing the rows written is no part of
+    // showing them. The freed strings then go back to the system with the rest.
+    QTimer::singleShot(100, this, [this] {
+        m_compactPending = false;
+        platform::runGuarded([this] { m_table.compact(); });
+        platform::releaseFreedMemorySoon();
+    });
 }
 
 void StringGrid::updateRow(int row)

@@ -34,10 +34,31 @@ public:
     int colWidth(int col) const;
     void setColWidth(int col, int width);
 
+    // Packs the rows written since the last call (see below); what the cells read stays the same.
+    void compact();
+
 private:
+    // Packed, the table keeps all its cells in one text: for each row, where each of its cells'
+    // texts ends (two characters per column, the low and the high half), then the texts one after
+    // another; a row of empty cells takes no room. A spot list's cells are short, so a string per
+    // cell costs more in its own header, pointer and allocation than in its text, and thousands
+    // of small strings leave the heap too scattered to give pages back. A row written since the
+    // last compact() holds its cells as strings, so that writing a cell costs what assigning a
+    // string does; the cells it has not been given since still view the packed text.
+    struct Row {
+        qsizetype at = 0;
+        qsizetype size = 0;
+        QStringList cells;
+    };
+    void loosen(Row &row);
+    QString looseCell(const Row &row, int col) const;
+    void unpackRow(const Row &row, bool viewsOnly, QStringList &cells) const;
+
     int m_cols;
-    QVector<QStringList> m_rows;
+    QString m_text;
+    QVector<Row> m_rows;
     QVector<int> m_widths;
+    bool m_loose = false;
 };
 
 // How one cell is drawn: its background fill, the font's strike-out, the horizontal alignment of
@@ -132,6 +153,7 @@ protected:
 
 private:
     void applyWidths();
+    void compactSoon();
     void restoreCurrent();
     void moveCurrent(int col, int row);
 
@@ -144,4 +166,5 @@ private:
     int m_col = 0;
     bool m_quiet = false;
     bool m_applyingWidths = false;
+    bool m_compactPending = false;
 };
