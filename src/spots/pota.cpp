@@ -11,7 +11,6 @@
 #include "udpinterface.h"
 #include "widgets.h"
 
-#include <algorithm>
 #include <QVarLengthArray>
 #include <charconv>
 #include <cmath>
@@ -114,42 +113,6 @@ QString generalText(double v)
     return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
-// Exchange sort by age: each position takes the smallest age after it, swapping as it goes
-// (spots of equal age may change their order, and the order they take is the one shown). Runs of
-// ages with nothing below the age held are passed over whole: they would swap nothing.
-void sortByAge(std::vector<TSpotInfo> &kept)
-{
-    const std::size_t n = kept.size();
-    std::vector<int> ages(n);
-    for (std::size_t i = 0; i < n; ++i)
-        ages[i] = kept[i].AgeInMinutes;
-    constexpr std::size_t kRun = 16;
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        // What position i holds stays in registers until the pass ends.
-        int held = ages[i];
-        TSpotInfo heldSpot = kept[i];
-        for (std::size_t j = i + 1; j < n;) {
-            if (n - j >= kRun) {
-                int below = 0; // written so that the compiler tests the run in a few vector steps
-                for (std::size_t k = 0; k < kRun; ++k)
-                    below |= ages[j + k] < held;
-                if (!below) {
-                    j += kRun;
-                    continue;
-                }
-            }
-            for (const std::size_t stop = std::min(n, j + kRun); j < stop; ++j) {
-                if (ages[j] < held) {
-                    std::swap(held, ages[j]);
-                    std::swap(heldSpot, kept[j]);
-                }
-            }
-        }
-        ages[i] = held;
-        kept[i] = heldSpot;
-    }
-}
-
 } // namespace
 
 QString KhzToMhzText(const QString &khz)
@@ -181,7 +144,12 @@ void FillPotaSpotTable(StringTable &table, const JsonValue &SpotData, int modeFi
         kept.push_back({&spot, *age});
     }
 
-    sortByAge(kept);
+    // Exchange sort by age: each position takes the smallest age after it, swapping as it goes
+    // (spots of equal age may change their order, and the order they take is the one shown).
+    for (std::size_t i = 0; i + 1 < kept.size(); ++i)
+        for (std::size_t j = i + 1; j < kept.size(); ++j)
+            if (kept[i].AgeInMinutes > kept[j].AgeInMinutes)
+                std::swap(kept[i], kept[j]);
 
     // Rows past the list are cut away; the rows that stay keep their cells in columns the list
     // does not write, and come back with them when the list grows again.
