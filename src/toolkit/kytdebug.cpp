@@ -64,6 +64,20 @@ bool TFormDebug::event(QEvent *event)
     return QMainWindow::event(event);
 }
 
+void TFormDebug::showEvent(QShowEvent *event)
+{
+    // The memo's fixed-pitch font is set when the window is first shown: set at start, it would
+    // load a typeface that runs which never show the window do not use.
+    if (!m_memoFontSet) {
+        m_memoFontSet = true;
+        QFont font;
+        font.setFamilies({QStringLiteral("Courier New")});
+        font.setPointSize(9);
+        Memo11->setFont(font);
+    }
+    QMainWindow::showEvent(event);
+}
+
 void TFormDebug::Hide1Click()
 {
     close();

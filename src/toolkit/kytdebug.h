@@ -34,6 +34,10 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    bool m_memoFontSet = false;
 };
 
 extern TFormDebug *FormDebug;

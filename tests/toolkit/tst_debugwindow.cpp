@@ -40,6 +40,16 @@ private slots:
         QCOMPARE(FormDebug->windowTitle(), QStringLiteral("KYTNuv: test and debugging 0.4.4"));
     }
 
+    void memoShowsItsLinesInTheFixedPitchFontOnceShown()
+    {
+        FormDebug->Addtomemo(QStringLiteral("written while hidden"));
+        FormDebug->show();
+        QVERIFY(QTest::qWaitForWindowExposed(FormDebug));
+        QCOMPARE(FormDebug->Memo11->font().families(), QStringList{QStringLiteral("Courier New")});
+        QCOMPARE(FormDebug->Memo11->font().pointSize(), 9);
+        QCOMPARE(platform::memoLines(FormDebug->Memo11), QStringList{QStringLiteral("written while hidden")});
+    }
+
     void debugLine_data()
     {
         QTest::addColumn<QString>("source");
