@@ -129,6 +129,9 @@ void StringTable::compact()
     }
     m_text = std::move(text);
     m_loose = false;
+    // The room the rows grew into while the grid filled for the first time is not needed again.
+    if (m_rows.capacity() > m_rows.size() + m_rows.size() / 8 + 16)
+        m_rows.squeeze();
 }
 
 void StringTable::setColCount(int cols)
