@@ -49,9 +49,11 @@ bool readNumbers(QStringView text, Separator isSeparator, int minCount, int maxC
             const QChar c = text[i];
             if (c < QLatin1Char('0') || c > QLatin1Char('9'))
                 return false;
+            if (i - start == 4) // a fifth digit: refused before it could overflow
+                return false;
             v = v * 10 + (c.unicode() - '0');
         }
-        if (i == start || i - start > 4)
+        if (i == start)
             return false;
         out[count++] = v;
         if (i == text.size())
