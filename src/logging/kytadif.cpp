@@ -33,12 +33,10 @@ void appendItem(QString &line, QLatin1String tag, qsizetype length, const QStrin
     line += QLatin1String(" <") + tag + QLatin1Char(':') + QString::number(length) + QLatin1Char('>') + data;
 }
 
-// A value of exactly one blank counts as empty.
-void plainItem(QString &line, QLatin1String tag, const QString &value)
+// The datagram to the log program goes out one byte per UTF-16 unit.
+qsizetype datagramBytes(const QString &value)
 {
-    if (value.isEmpty() || value == QLatin1String(" "))
-        return;
-    appendItem(line, tag, value.size(), value);
+    return value.size();
 }
 
 } // namespace
@@ -60,49 +58,60 @@ void ADIF_ClearADIFRecord()
     ADIFWriteMySig = false;
 }
 
-void ADIF_CreateADIFline()
+void ADIF_CreateADIFline(ADIFByteCount bytesOf)
 {
+    const bool toDatagram = bytesOf == nullptr;
+    if (toDatagram)
+        bytesOf = datagramBytes;
     QString line;
+    const auto item = [&line, bytesOf](QLatin1String tag, const QString &data) {
+        appendItem(line, tag, bytesOf(data), data);
+    };
+    // A value of exactly one blank counts as empty.
+    const auto plainItem = [&item](QLatin1String tag, const QString &value) {
+        if (!value.isEmpty() && value != QLatin1String(" "))
+            item(tag, value);
+    };
     // call and qso_date are trimmed before they are written.
-    const auto addnextitem = [&line](QLatin1String tag, const QString &value) {
+    const auto addnextitem = [&item](QLatin1String tag, const QString &value) {
         const QString trimmed = kytmisc::Trim(value);
         if (!trimmed.isEmpty())
-            appendItem(line, tag, trimmed.size(), trimmed);
+            item(tag, trimmed);
     };
 
     addnextitem(QLatin1String("call"), ADIFCallsign);
-    plainItem(line, QLatin1String("gridsquare"), ADIFGridsquare);
+    plainItem(QLatin1String("gridsquare"), ADIFGridsquare);
     addnextitem(QLatin1String("qso_date"), ADIFDate);
-    // The log program reads the time under a length of 4 whatever it holds.
+    // The log program reads the time under a length of 4 whatever it holds; a file says its bytes.
     if (!ADIFTime.isEmpty())
-        appendItem(line, QLatin1String("time_on"), 4, ADIFTime);
-    plainItem(line, QLatin1String("mode"), ADIFMode);
+        appendItem(line, QLatin1String("time_on"), toDatagram ? 4 : bytesOf(ADIFTime), ADIFTime);
+    plainItem(QLatin1String("mode"), ADIFMode);
     if (ADIFband == QLatin1String("0.7"))
-        appendItem(line, QLatin1String("band"), 4, QStringLiteral("70cM"));
+        item(QLatin1String("band"), QStringLiteral("70cM"));
     else if (!ADIFband.isEmpty() && ADIFband != QLatin1String(" "))
-        appendItem(line, QLatin1String("band"), ADIFband.size() + 1, ADIFband + QLatin1Char('M'));
+        item(QLatin1String("band"), ADIFband + QLatin1Char('M'));
     ADIFFrequencyString = kytmisc::Trim(ADIFFrequencyString);
     if (!ADIFFrequencyString.isEmpty()) {
         // six decimals, cut; a text without a point (a decimal comma) gets ".000000" appended
         ADIFFrequencyString = kytmisc::MSC_FormatFrequency(ADIFFrequencyString);
-        appendItem(line, QLatin1String("FREQ"), ADIFFrequencyString.size(), ADIFFrequencyString);
+        item(QLatin1String("FREQ"), ADIFFrequencyString);
     }
-    plainItem(line, QLatin1String("rst_sent"), ADIFTx);
-    plainItem(line, QLatin1String("rst_rcvd"), ADIFRx);
-    plainItem(line, QLatin1String("tx_pwr"), ADIFPower);
-    plainItem(line, QLatin1String("name"), ADIFName);
-    plainItem(line, QLatin1String("comment"), ADIFComments);
-    plainItem(line, QLatin1String("station_callsign"), ADIFstation_callsign);
-    plainItem(line, QLatin1String("my_gridsquare"), ADIFMyGrid);
-    plainItem(line, QLatin1String("SIG"), ADIFSig);
-    plainItem(line, QLatin1String("SIG_INFO"), ADIFSigInfo);
+    plainItem(QLatin1String("rst_sent"), ADIFTx);
+    plainItem(QLatin1String("rst_rcvd"), ADIFRx);
+    plainItem(QLatin1String("tx_pwr"), ADIFPower);
+    plainItem(QLatin1String("name"), ADIFName);
+    plainItem(QLatin1String("comment"), ADIFComments);
+    plainItem(QLatin1String("station_callsign"), ADIFstation_callsign);
+    plainItem(QLatin1String("my_gridsquare"), ADIFMyGrid);
+    plainItem(QLatin1String("SIG"), ADIFSig);
+    plainItem(QLatin1String("SIG_INFO"), ADIFSigInfo);
     if (ADIFWriteMySig) {
         for (const auto &[tag, value] : {std::pair{QLatin1String("MY_SIG"), &ADIFMysig},
                                          std::pair{QLatin1String("MY_SIG_INFO"), &ADIFMySigInfo}})
             if (!value->isEmpty())
-                appendItem(line, tag, value->size(), *value);
+                item(tag, *value);
     }
-    plainItem(line, QLatin1String("Operator"), ADIFOperator);
+    plainItem(QLatin1String("Operator"), ADIFOperator);
     if (!line.isEmpty())
         line += QLatin1String(" <EOR>");
     ADIFLogLine = line;

@@ -41,8 +41,14 @@ void initialization();
 // Empties every field but ADIFMysig and ADIFMySigInfo; ADIFLogLine stays.
 void ADIF_ClearADIFRecord();
 
+// Counts the bytes of a value as the line will be written.
+using ADIFByteCount = qsizetype (*)(const QString &value);
+
 // Builds ADIFLogLine from the fields; leaves ADIFFrequencyString trimmed and at six decimals.
-// A record without any field set is the empty line.
-void ADIF_CreateADIFline();
+// A record without any field set is the empty line. Every length counts the bytes of its value
+// as the line goes out: by default the log program's datagram, which is coded one byte per
+// UTF-16 unit and whose time_on that program reads under 4 whatever it holds; a file passes the
+// counter of its own coding, and then time_on counts its bytes too.
+void ADIF_CreateADIFline(ADIFByteCount bytesOf = nullptr);
 
 } // namespace kytadif

@@ -12,11 +12,38 @@ using namespace nuvgrid;
 
 namespace nuvpotaadif {
 
+namespace {
+
+// The export is written in the system's 8-bit code page; its lengths count those bytes.
+QByteArray fileBytes(const QString &text)
+{
+    return text.toLocal8Bit();
+}
+
+qsizetype fileByteCount(const QString &value)
+{
+    return fileBytes(value).size();
+}
+
+// Hours and minutes as four digits: the colons go, and a one-digit hour gets its leading zero
+// (0:10 gives 0010, 14:35:07 gives 1435).
+QString exportTime(const QString &cell)
+{
+    QString time = kytmisc::Trim(cell);
+    if (time.size() > 1 && time.at(1) == QLatin1Char(':') && time.at(0).isDigit())
+        time.prepend(QLatin1Char('0'));
+    return time.remove(QLatin1Char(':')).left(4);
+}
+
+} // namespace
+
 QString bandWithoutUnit(const QString &band)
 {
-    if (band.endsWith(QLatin1Char('m')) || band.endsWith(QLatin1Char('M')))
-        return band.chopped(1);
-    return band;
+    // The hunter-log reader keeps a blank that stood before the TAB: it goes before the unit.
+    const QString trimmed = kytmisc::Trim(band);
+    if (trimmed.endsWith(QLatin1Char('m')) || trimmed.endsWith(QLatin1Char('M')))
+        return trimmed.chopped(1);
+    return trimmed;
 }
 
 QString POTAlogADIFText(const StringTable &grid, const QString &sigInLog, const QString &created)
@@ -35,7 +62,7 @@ QString POTAlogADIFText(const StringTable &grid, const QString &sigInLog, const 
     for (int r = 1; r < grid.rowCount(); ++r) {
         ADIF_ClearADIFRecord();
         ADIFDate = grid.cell(COL_potalogDATE, r).remove(QLatin1Char('/')).remove(QLatin1Char('-'));
-        ADIFTime = Trim(grid.cell(COL_potalogTIME, r)).remove(QLatin1Char(':')).left(4);
+        ADIFTime = exportTime(grid.cell(COL_potalogTIME, r));
         ADIFband = bandWithoutUnit(grid.cell(COL_potalogBAND, r));
         ADIFCallsign = Trim(grid.cell(COL_potalogSTATION, r));
         ADIFMode = Trim(grid.cell(COL_potalogMODE, r));
@@ -47,7 +74,7 @@ QString POTAlogADIFText(const StringTable &grid, const QString &sigInLog, const 
         } else {
             ADIFComments = QStringLiteral("POTA ") + grid.cell(COL_potalogSIGID, r);
         }
-        ADIF_CreateADIFline();
+        ADIF_CreateADIFline(fileByteCount);
         if (!ADIFLogLine.isEmpty())
             text += ADIFLogLine + eol;
     }
@@ -60,7 +87,7 @@ void Writelogtofile(StringGrid *grid, const QString &filename)
         nuvoraapiclient::formNuvora ? nuvoraapiclient::formNuvora->ComboBoxSiginLog->currentText() : QString();
     const QString created =
         kytmisc::Msc_makedatestring(QLatin1Char('/')) + QStringLiteral(" at ") + kytmisc::Msc_maketimestring();
-    const QByteArray bytes = POTAlogADIFText(grid->table(), sigInLog, created).toLocal8Bit();
+    const QByteArray bytes = fileBytes(POTAlogADIFText(grid->table(), sigInLog, created));
     QSaveFile file(filename);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw std::runtime_error(

@@ -8,12 +8,13 @@
 
 namespace nuvpotaadif {
 
-// The band cell as the record wants it: a trailing unit ("20m", "70cm") is dropped, because the
-// record adds its own "M".
+// The band cell as the record wants it: trimmed, and a trailing unit ("20m", "70cm ") dropped,
+// because the record adds its own "M".
 QString bandWithoutUnit(const QString &band);
 
-// The export file's text with CR LF line ends. A site goes into SIG and SIG_INFO when sigInLog is
-// exactly "POTA", into the comment otherwise; created is the header's "yyyy/mm/dd at hh:mm:ss".
+// The export file's text with CR LF line ends; its lengths count the bytes Writelogtofile writes.
+// A site goes into SIG and SIG_INFO when sigInLog is exactly "POTA", into the comment otherwise;
+// created is the header's "yyyy/mm/dd at hh:mm:ss".
 QString POTAlogADIFText(const StringTable &grid, const QString &sigInLog, const QString &created);
 
 // Writes the export of the grid to the file, replacing it, with the main window's "Sig in log"

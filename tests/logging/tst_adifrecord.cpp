@@ -111,6 +111,16 @@ private slots:
         QCOMPARE(ADIFLogLine, line);
     }
 
+    void lengthsCountTheBytesOfTheCodingGiven()
+    {
+        // The datagram's coding is one byte per UTF-16 unit, and its time is always declared 4.
+        build({{"call", "K\u00D8XYZ"}, {"time", "0342:17"}, {"name", "\U0001F600"}});
+        QCOMPARE(ADIFLogLine, QStringLiteral(" <call:5>K\u00D8XYZ <time_on:4>0342:17 <name:2>\U0001F600 <EOR>"));
+        // A file in UTF-8 counts its bytes, the time's too.
+        ADIF_CreateADIFline([](const QString &value) { return qsizetype(value.toUtf8().size()); });
+        QCOMPARE(ADIFLogLine, QStringLiteral(" <call:6>K\u00D8XYZ <time_on:7>0342:17 <name:4>\U0001F600 <EOR>"));
+    }
+
     void buildLeavesTheFrequencyNormalised()
     {
         build({{"freq", " 7.0321 "}});

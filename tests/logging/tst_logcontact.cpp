@@ -1,6 +1,7 @@
 // Logging the current-spot panel's contact and searching the log, against a fake log program on
 // loopback: the exact datagrams, the blank-field messages, and the answer shown on the panel.
 
+#include "adifbytes.h"
 #include "colors.h"
 #include "kytadif.h"
 #include "kytcommons.h"
@@ -96,6 +97,24 @@ private slots:
                                      " <SIG_INFO:7>XX-0001 <EOR>\r\n"});
         // The panel keeps the contact.
         QCOMPARE(nuv()->Editspotcall->text(), QStringLiteral("WW0WWW"));
+    }
+
+    void datagramLengthsCountTheBytesSent()
+    {
+        // The datagram goes out one byte per UTF-16 unit, "?" for all beyond ASCII: each length
+        // counts those bytes, so the log program reads every value whole.
+        PanelEntry e;
+        e.call = QStringLiteral("K\u00D8XYZ");
+        e.name = QStringLiteral("\u00C5sa \U0001F600");
+        fillPanel(e);
+        QTest::mouseClick(nuv()->SpeedButtonLogit, Qt::LeftButton);
+        const QStringList sent = m_rig->log.take();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(testsupport::readAdifBytes(sent.first().toLatin1()),
+                 QByteArray("command=LOG|call=K?XYZ|gridsquare=AB12|qso_date=20240506|time_on=0342|mode=SSB"
+                            "|band=20M|freq=14.074000|rst_sent=59|rst_rcvd=57|tx_pwr=100|name=?sa ??"
+                            "|my_gridsquare=QF56|sig=POTA|sig_info=XX-0001|<eor>")
+                     .split('|'));
     }
 
     void recordFromThePanel_data()

@@ -2,6 +2,7 @@
 // ADIF export chosen from the grid's menu, the searches, the park-reference copy and the menu's
 // captions, against a fake log program on loopback.
 
+#include "adifbytes.h"
 #include "kytadif.h"
 #include "kytcommons.h"
 #include "kytmisc.h"
@@ -236,6 +237,38 @@ private slots:
         QCOMPARE(second.value("sig_info").toString(), QStringLiteral("K-1234"));
         QCOMPARE(second.value("operator").toString(), QStringLiteral("W1AW"));
         QCOMPARE(second.value("station_callsign").toString(), QStringLiteral("N0CALL"));
+    }
+
+    void adifExportLengthsCountTheBytesWritten()
+    {
+        // Calls beyond ASCII, a band cell with the blank the reader keeps before its TAB, and a
+        // one-digit hour, as a scraped log gives them.
+        QTemporaryDir dir;
+        const QString scraped = dir.filePath("scraped.txt");
+        QFile file(scraped);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("Hunter\r\n"
+                                  "Hunter\r\n2024-01-15 0:10\r\nK\u00D8XYZ\tK\u00D8XYZ\r\n"
+                                  "N0CALL\t2m \tPhone (SSB)\tUS-MN\tK-0001 Lake Park\r\n"
+                                  "Hunter\r\n2024-01-16 14:35\r\nW1AW\t\u00C5sa \U0001F600\r\n"
+                                  "N0CALL\t20m\tCW (CW)\tUS-CT\tK-1234 Other Park\r\n")
+                       .toLocal8Bit());
+        file.close();
+        m_answer = scraped;
+        QTest::mouseClick(nuv()->Button1, Qt::LeftButton);
+        pickSigInLog("POTA");
+        m_answer = dir.filePath("export.adi");
+        QVERIFY(chooseFromLogMenu({"SaveasADIFlogfile1"}));
+
+        // one item a "|"-separated piece, in the system code page that the file is written in
+        const QByteArrayList expected =
+            QStringLiteral("call=K\u00D8XYZ|qso_date=20240115|time_on=0010|mode=SSB|band=2M|station_callsign=N0CALL"
+                           "|sig=POTA|sig_info=K-0001|operator=K\u00D8XYZ|<eor>"
+                           "|call=W1AW|qso_date=20240116|time_on=1435|mode=CW|band=20M|station_callsign=N0CALL"
+                           "|sig=POTA|sig_info=K-1234|operator=\u00C5sa \U0001F600|<eor>")
+                .toLocal8Bit()
+                .split('|');
+        QCOMPARE(testsupport::readAdifBytes(readAll(m_answer)), expected);
     }
 
     void adifExportOfTheTitleRowAloneAndToAFolderThatIsNotThere()
