@@ -30,6 +30,13 @@ QString selectedLogCell(const StringGrid *grid, int col)
     return row >= 1 && row < grid->rowCount() ? grid->cell(col, row) : QString();
 }
 
+// The operator's call as the start of a proposed file name: a "/" (WW9REV/P) would make the
+// part before it a folder.
+QString mycallForFileName()
+{
+    return QString(mycall).replace(QLatin1Char('/'), QLatin1Char('-'));
+}
+
 } // namespace
 
 void TformNuvora::setupPOTAlog()
@@ -98,9 +105,8 @@ void TformNuvora::loadPOTAlogDetached(const std::function<void()> &load)
 
 void TformNuvora::Button1Click()
 {
-    const QString chosen =
-        OpenDialog1.choose(QStringLiteral("Select POTA scraped file"), mycall + QStringLiteral(" potascraped.txt"),
-                           Dirfiles, 2);
+    const QString chosen = OpenDialog1.choose(QStringLiteral("Select POTA scraped file"),
+                                              mycallForFileName() + QStringLiteral(" potascraped.txt"), Dirfiles, 2);
     if (chosen.isEmpty())
         return;
     loadPOTAlogDetached([&] { LoadPOTALogToGrid(chosen, sgPOTAlog); });
@@ -136,7 +142,8 @@ void TformNuvora::SavePOTAlogtocsvfile1Click()
 void TformNuvora::SaveasADIFlogfile1Click()
 {
     const QString chosen = SaveDialog1.choose(QStringLiteral("Save POTA data as ADIF logfile"),
-                                              mycall + QStringLiteral(" POTA log") + Msc_makedatestring(QLatin1Char('-'))
+                                              mycallForFileName() + QStringLiteral(" POTA log")
+                                                  + Msc_makedatestring(QLatin1Char('-'))
                                                   + QStringLiteral(".adi"),
                                               Dirfiles, 2);
     if (!chosen.isEmpty())

@@ -271,6 +271,18 @@ private slots:
         QCOMPARE(testsupport::readAdifBytes(readAll(m_answer)), expected);
     }
 
+    void proposedFileNamesTurnTheSlashInMycallIntoADash()
+    {
+        kytmisc::mycall = QStringLiteral("WW9REV/P");
+        m_answer.clear();
+        QTest::mouseClick(nuv()->Button1, Qt::LeftButton);
+        QVERIFY(chooseFromLogMenu({"SaveasADIFlogfile1"}));
+        QCOMPARE(m_requests.size(), 2);
+        QCOMPARE(m_requests.at(0).fileName, QStringLiteral("WW9REV-P potascraped.txt"));
+        QCOMPARE(m_requests.at(1).fileName, QStringLiteral("WW9REV-P POTA log2024-05-06.adi"));
+        QCOMPARE(m_requests.at(1).directory, kytmisc::Dirfiles);
+    }
+
     void adifExportOfTheTitleRowAloneAndToAFolderThatIsNotThere()
     {
         QTemporaryDir dir;
