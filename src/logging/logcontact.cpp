@@ -28,14 +28,15 @@ void sendLogSearch(const QString &text)
         udp->SendUDPMessage(kytcommons::portLog, QStringLiteral("KYTLog,") + text);
 }
 
-// The trimmed texts of the given columns in the grid's selected row; empty texts when no data row
-// is selected (the title row included).
+// The trimmed texts of the given columns in the grid's selected row; none when no data row is
+// selected (the title row included), and a search then has nothing to ask for.
 QStringList selectedCells(const StringGrid *grid, int row, std::initializer_list<int> cols)
 {
-    const bool dataRow = row >= 1 && row < grid->rowCount();
     QStringList out;
+    if (row < 1 || row >= grid->rowCount())
+        return out;
     for (int c : cols)
-        out << (dataRow ? Trim(grid->cell(c, row)) : QString());
+        out << Trim(grid->cell(c, row));
     return out;
 }
 
@@ -146,29 +147,35 @@ static void resetBeforeSiteSearch(TformNuvora *f)
 
 void TformNuvora::Searchlogforcontactswithcall1Click()
 {
-    sendLogSearch(QStringLiteral("1,T,")
-                  + selectedCells(SGNuv, nuvgrid::SGnuvselectedRow, {nuvgrid::kCallsign}).constFirst());
+    const QStringList cells = selectedCells(SGNuv, nuvgrid::SGnuvselectedRow, {nuvgrid::kCallsign});
+    if (!cells.isEmpty())
+        sendLogSearch(QStringLiteral("1,T,") + cells.constFirst());
 }
 
 void TformNuvora::SearchlogforcontactswithNuvClick()
 {
-    resetBeforeSiteSearch(this);
     const QStringList cells = selectedCells(SGNuv, nuvgrid::SGnuvselectedRow,
                                             {nuvgrid::kClass, nuvgrid::kID, nuvgrid::kFrequency, nuvgrid::kMode});
+    if (cells.isEmpty())
+        return;
+    resetBeforeSiteSearch(this);
     sendLogSearch(QStringLiteral("Search log,Find Sig,") + cells.join(QLatin1Char(',')));
 }
 
 void TformNuvora::Searchlogforcontactwithcall1Click()
 {
-    sendLogSearch(QStringLiteral("1,T,")
-                  + selectedCells(SGPota, nuvgrid::SGpotaSelectedRow, {nuvgrid::kpotaActivator}).constFirst());
+    const QStringList cells = selectedCells(SGPota, nuvgrid::SGpotaSelectedRow, {nuvgrid::kpotaActivator});
+    if (!cells.isEmpty())
+        sendLogSearch(QStringLiteral("1,T,") + cells.constFirst());
 }
 
 void TformNuvora::SearchlogforcontactswithPOTAClick()
 {
-    resetBeforeSiteSearch(this);
     const QStringList cells = selectedCells(SGPota, nuvgrid::SGpotaSelectedRow,
                                             {nuvgrid::kpotaID, nuvgrid::kpotaFrequency, nuvgrid::kpotaMode});
+    if (cells.isEmpty())
+        return;
+    resetBeforeSiteSearch(this);
     sendLogSearch(QStringLiteral("Search log,Find Sig,POTA,") + cells.join(QLatin1Char(',')));
 }
 

@@ -137,15 +137,18 @@ void TformNuvora::SGPotaFixedCellClick(int ACol, int ARow)
     MSC_SortStringGrid(*SGPota, ACol);
 }
 
+// The click that begins a double click has chosen the row, and with auto copy on it has copied the
+// row already (with its log search and tuning): the double click then copies nothing more, so that
+// one double click sends one search.
 void TformNuvora::SGNuvDblClick()
 {
-    if (isDataRow(SGNuv, nuvgrid::SGnuvselectedRow))
+    if (!Flagcopytocurentspot && isDataRow(SGNuv, nuvgrid::SGnuvselectedRow))
         Copyselectedrowentriestocurrentspotentries1Click();
 }
 
 void TformNuvora::SGPotaDblClick()
 {
-    if (isDataRow(SGPota, nuvgrid::SGpotaSelectedRow))
+    if (!Flagcopytocurentspot && isDataRow(SGPota, nuvgrid::SGpotaSelectedRow))
         CopyPOTArowtoLoggingpanel1Click();
 }
 

@@ -708,11 +708,16 @@ void StringGrid::moveCurrent(int col, int row)
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(index);
     }
-    if (m_row != row || m_col != col) { // not shown yet: report it all the same
-        m_row = row;
-        m_col = col;
-        emit cellSelected(col, row);
-    }
+    if (m_row != row || m_col != col) // not shown yet: report it all the same
+        choose(col, row);
+}
+
+void StringGrid::choose(int col, int row)
+{
+    m_row = row;
+    m_col = col;
+    m_chosen = true;
+    emit cellSelected(col, row);
 }
 
 int StringGrid::topRow() const
@@ -754,9 +759,7 @@ void StringGrid::currentChanged(const QModelIndex &current, const QModelIndex &p
     const int col = current.column();
     if (row == m_row && col == m_col)
         return;
-    m_row = row;
-    m_col = col;
-    emit cellSelected(col, row);
+    choose(col, row);
 }
 
 void StringGrid::mousePressEvent(QMouseEvent *event)
@@ -767,7 +770,15 @@ void StringGrid::mousePressEvent(QMouseEvent *event)
         event->accept();
         return;
     }
+    // A click chooses its cell also when that cell is current already, as it is after a title
+    // click, a clear or a refill put other spots under it; the view reports only moves.
+    const QModelIndex at = indexAt(event->position().toPoint());
+    const int row = at.row() + 1;
+    const int col = at.column();
+    m_chosen = false;
     QTableView::mousePressEvent(event);
+    if (at.isValid() && !m_chosen && currentIndex() == m_model->index(row - 1, col))
+        choose(col, row);
 }
 
 void StringGrid::focusInEvent(QFocusEvent *event)

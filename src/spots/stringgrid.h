@@ -124,7 +124,8 @@ public:
     void setDefaultRowHeight(int height);
 
     // The current cell (a data row, 1 or more). Moving it from code reports the new cell as a
-    // click does.
+    // click does. A left click on a data cell always reports it, also when it is current already;
+    // a key or a move from code reports only a change.
     int currentRow() const { return m_row; }
     int currentCol() const { return m_col; }
     void setCurrentRow(int row);
@@ -143,7 +144,8 @@ public:
 signals:
     // A click on a title cell.
     void headerClicked(int col);
-    // The current cell moved to (col, row), by the operator or from code.
+    // The cell (col, row) was chosen: clicked, or the current cell moved there by a key or from
+    // code.
     void cellSelected(int col, int row);
 
 protected:
@@ -156,6 +158,7 @@ private:
     void compactSoon();
     void restoreCurrent();
     void moveCurrent(int col, int row);
+    void choose(int col, int row);
 
     StringTable m_table;
     StringGridModel *m_model;
@@ -165,6 +168,7 @@ private:
     int m_row = 1;
     int m_col = 0;
     bool m_quiet = false;
+    bool m_chosen = false; // a cell was reported since the last mouse press began
     bool m_applyingWidths = false;
     bool m_compactPending = false;
 };

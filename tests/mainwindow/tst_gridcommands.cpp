@@ -7,6 +7,7 @@
 #include "kytmisc.h"
 #include "linkrig.h"
 #include "nuvgrid.h"
+#include "appfixture.h"
 #include "spotstandins.h"
 #include "testmain.h"
 #include "application.h"
@@ -162,6 +163,181 @@ private slots:
         QTest::mouseDClick(f->SGPota->viewport(), Qt::LeftButton, {},
                            f->SGPota->viewport()->mapFrom(f->SGPota, f->SGPota->cellRect(kpotaID, 1).center()));
         QVERIFY(f->Editspotcall->text().isEmpty());
+        QVERIFY(m_rig->log.take().isEmpty());
+    }
+
+    // A double click whose first click moves to the row: one copy, one search, one tuning request,
+    // whatever the options.
+    void doubleClickOnANewRowSendsOneSearch_data()
+    {
+        QTest::addColumn<bool>("autoCopy");
+        QTest::addColumn<bool>("autoTune");
+        QTest::newRow("plain") << false << false;
+        QTest::newRow("auto copy") << true << false;
+        QTest::newRow("auto tune") << false << true;
+        QTest::newRow("auto copy and tune") << true << true;
+    }
+
+    void doubleClickOnANewRowSendsOneSearch()
+    {
+        QFETCH(bool, autoCopy);
+        QFETCH(bool, autoTune);
+        TformNuvora *f = nuv();
+        linkWithSearchAndOptions(autoCopy, autoTune);
+        const QStringList tuning = autoTune ? QStringList{"KYTNuv,KYTContest,TX CMD,Set Frequency, 14.074000\r\n",
+                                                          "KYTNuv,KYTContest,TX CMD,Set Mode, CW\r\n"}
+                                            : QStringList{};
+
+        QVERIFY(testsupport::doubleClickGridCell(f->SGNuv, kCallsign, 3));
+        QCOMPARE(SGnuvselectedRow, 3);
+        QCOMPARE(f->Editspotcall->text(), QStringLiteral("CC3CC"));
+        QCOMPARE(m_rig->log.take(),
+                 QStringList{"KYTNuv,KYTLog,Search log,Find Sig,SOTA,XX/AA-003,14.074000,CW\r\n"});
+        QCOMPARE(m_rig->contest.take(), tuning);
+
+        QVERIFY(testsupport::doubleClickGridCell(f->SGPota, kpotaID, 2));
+        QCOMPARE(SGpotaSelectedRow, 2);
+        QCOMPARE(f->Editspotcall->text(), QStringLiteral("EE5EE"));
+        QCOMPARE(m_rig->log.take(), QStringList{"KYTNuv,KYTLog,Search log,Find Sig,POTA,XX-0012,7.144000,SSB\r\n"});
+        QCOMPARE(m_rig->contest.take().size(), tuning.size());
+    }
+
+    // The operator clicks (or double-clicks) the cell that is still the grid's current cell after
+    // the grid changed under it: the row is chosen, and copied once when the click or the option
+    // asks for it, with one log search and one tuning request.
+    void clickOnTheCurrentCellChoosesItsRow_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("doubleClick");
+        QTest::addColumn<bool>("autoCopy");
+        for (const char *before : {"title click", "refresh", "clear and refill"})
+            for (bool doubleClick : {false, true})
+                for (bool autoCopy : {false, true})
+                    QTest::addRow("%s, %s%s", before, doubleClick ? "double click" : "click",
+                                  autoCopy ? ", auto copy" : "")
+                        << QString::fromLatin1(before) << doubleClick << autoCopy;
+    }
+
+    void clickOnTheCurrentCellChoosesItsRow()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, doubleClick);
+        QFETCH(bool, autoCopy);
+        TformNuvora *f = nuv();
+        linkWithSearchAndOptions(autoCopy, true);
+
+        struct Grid {
+            StringGrid *grid;
+            int callCol;
+            int siteCol;
+            const int &selected;
+        };
+        const Grid grids[] = {{f->SGNuv, kCallsign, kID, SGnuvselectedRow},
+                              {f->SGPota, kpotaActivator, kpotaID, SGpotaSelectedRow}};
+        QStringList callsBefore;
+        for (const Grid &g : grids) {
+            QVERIFY(clickGridCell(g.grid, g.callCol, 2));
+            callsBefore << g.grid->cell(g.callCol, 2);
+        }
+
+        std::unique_ptr<testsupport::SpotServices> services;
+        if (before == "title click") {
+            for (const Grid &g : grids)
+                QVERIFY(clickGridCell(g.grid, knuvage, 0)); // the age column is 2 in both grids
+        } else if (before == "refresh") {
+            // The refresh buttons bring other spots.
+            services = std::make_unique<testsupport::SpotServices>();
+            m_rig->app.setUtc(testsupport::utc("2024-05-01T14:30:40Z"));
+            using namespace testsupport;
+            services->server.setJson("/api/ALL", jsonText({nuvSpot("VK2AAA", "2024-05-01 14:25"),
+                                                           nuvSpot("VK2BBB", "2024-05-01 14:20")}));
+            services->server.setJson("/spot/activator", jsonText({potaSpot("K1AAA", "2024-05-01T14:26:00"),
+                                                                  potaSpot("K1BBB", "2024-05-01T14:21:00")}));
+            flagNuvoraSpots = Flagpotaspots = true;
+            QTest::mouseClick(f->speedbuttonrefreshnuvspots, Qt::LeftButton);
+            QTest::mouseClick(f->SpeedButtonRefrechPOTAspots, Qt::LeftButton);
+            QCOMPARE(f->SGNuv->cell(kCallsign, 2), QStringLiteral("VK2BBB"));
+            QCOMPARE(f->SGPota->cell(kpotaActivator, 2), QStringLiteral("K1BBB"));
+            flagNuvoraSpots = Flagpotaspots = false;
+        } else {
+            QVERIFY(chooseMenuItem(openContextMenu(f->SGNuv->viewport()), {"Clearmenu1", "Cleargrid1"}));
+            QVERIFY(chooseMenuItem(openContextMenu(f->SGPota->viewport()), {"Clearmenu2", "Clear2"}));
+            nuvRows({kNuv[2], kNuv[0], kNuv[1]});
+            potaRows({kPota[1], kPota[0]});
+        }
+
+        f->SpeedButtonclear->click();
+        m_rig->log.take();
+        m_rig->contest.take();
+        for (int i = 0; i < 2; ++i) {
+            const Grid &g = grids[i];
+            QCOMPARE(g.grid->currentRow(), 2);
+            const QString call = g.grid->cell(g.callCol, 2);
+            const QString site = g.grid->cell(g.siteCol, 2);
+            QVERIFY(call != callsBefore[i]); // another spot stands in the current row now
+            const bool copies = doubleClick || autoCopy;
+
+            if (doubleClick)
+                QVERIFY(testsupport::doubleClickGridCell(g.grid, g.callCol, 2));
+            else
+                QVERIFY(clickGridCell(g.grid, g.callCol, 2));
+            QCOMPARE(g.selected, 2);
+            QCOMPARE(f->Editspotcall->text(), copies ? call : QString());
+            const QStringList searches = m_rig->log.take();
+            QCOMPARE(searches.size(), copies ? 1 : 0);
+            if (copies) // the site search of the row now chosen
+                QVERIFY(searches.first().contains(",Find Sig,") && searches.first().contains("," + site + ","));
+            QCOMPARE(m_rig->contest.take().size(), copies ? 2 : 0); // frequency and mode
+
+            QMenu *menu = openContextMenu(g.grid->viewport());
+            QVERIFY(menu);
+            QCOMPARE((i == 0 ? f->LookupcallonQRZ1 : f->miOpenQRZ)->text(), "QRZ look up for " + call);
+            menu->close();
+            f->SpeedButtonclear->click();
+        }
+    }
+
+    // The POTA log grid: after the activator search chose another row, a click on the row that is
+    // still the grid's current one chooses it again.
+    void logGridClickAfterTheActivatorSearch()
+    {
+        TformNuvora *f = nuv();
+        f->PageControl1->setCurrentWidget(f->TabSheetPOTAlog);
+        StringGrid *g = f->sgPOTAlog;
+        QTRY_VERIFY(g->isVisible());
+        g->setRowCount(4);
+        for (int r = 1; r < 4; ++r)
+            g->setCell(COL_potalogSTATION, r, QStringLiteral("K%1ABC").arg(r));
+        QVERIFY(clickGridCell(g, COL_potalogSTATION, 2));
+        QCOMPARE(sgpotaLogSelectedrow, 2);
+        f->Editspotcall->setText("K3ABC");
+        QVERIFY(chooseMenuItem(openContextMenu(f->Editspotcall), {"SearchPOTAlogforactivaorcall1"}));
+        QCOMPARE(sgpotaLogSelectedrow, 3);
+        QVERIFY(clickGridCell(g, COL_potalogSTATION, 2));
+        QCOMPARE(sgpotaLogSelectedrow, 2);
+    }
+
+    void searchWithoutAChosenRowSendsNothing()
+    {
+        TformNuvora *f = nuv();
+        m_rig->deliver("KYTLog,KYTNuv,0,ON");
+        f->Showlogsearchresult(true, true, true);
+        QVERIFY(clickGridCell(f->SGNuv, knuvage, 0));
+        QVERIFY(clickGridCell(f->SGPota, kpotaage, 0));
+        const std::pair<QWidget *, QStringList> searches[] = {
+            {f->SGNuv->viewport(), {"Search1", "Searchlogforcontactswithcall1"}},
+            {f->SGNuv->viewport(), {"Search1", "SearchlogforcontactswithNuv"}},
+            {f->SGPota->viewport(), {"Search2", "Searchlogforcontactwithcall1"}},
+            {f->SGPota->viewport(), {"Search2", "SearchlogforcontactswithPOTA"}}};
+        for (const auto &[grid, path] : searches)
+            QVERIFY(chooseMenuItem(openContextMenu(grid), path));
+        QVERIFY(m_rig->log.take().isEmpty());
+        QCOMPARE(f->EditSig->text(), QStringLiteral("Sig worked")); // no search, so no "not worked" either
+
+        // A list cleared below the chosen row leaves no row chosen either.
+        QVERIFY(clickGridCell(f->SGPota, kpotaActivator, 2));
+        QVERIFY(chooseMenuItem(openContextMenu(f->SGPota->viewport()), {"Clearmenu2", "Clear2"}));
+        QVERIFY(chooseMenuItem(openContextMenu(f->SGPota->viewport()), {"Search2", "Searchlogforcontactwithcall1"}));
         QVERIFY(m_rig->log.take().isEmpty());
     }
 
@@ -448,6 +624,19 @@ private slots:
     }
 
 private:
+    // Both siblings linked, "Auto search log" on, and the other two options as given (auto copy
+    // ticked by its box).
+    void linkWithSearchAndOptions(bool autoCopy, bool autoTune)
+    {
+        m_rig->deliver("KYTLog,KYTNuv,0,ON");
+        m_rig->deliver("KYTContest,KYTNuv,0,ON", &m_rig->contest);
+        flag_autosearch = true;
+        FlagAutoTune = autoTune;
+        if (autoCopy)
+            nuv()->CheckBoxcopytocurrentspot->click();
+        QCOMPARE(Flagcopytocurentspot, autoCopy);
+    }
+
     std::unique_ptr<linktest::LinkRig> m_rig;
 };
 

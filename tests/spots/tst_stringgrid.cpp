@@ -33,6 +33,15 @@ void fill(StringGrid &grid, int dataRows)
     grid.endUpdate();
 }
 
+// The grid filled as above and shown at 300 by 120 pixels; false when it did not show.
+bool showFilled(StringGrid &grid, int dataRows)
+{
+    grid.resize(300, 120);
+    fill(grid, dataRows);
+    grid.show();
+    return QTest::qWaitForWindowExposed(&grid);
+}
+
 } // namespace
 
 class TestStringGrid : public QObject {
@@ -133,10 +142,7 @@ private slots:
     void titleClickIsReported()
     {
         StringGrid grid;
-        grid.resize(300, 120);
-        fill(grid, 3);
-        grid.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(showFilled(grid, 3));
         QSignalSpy clicks(&grid, &StringGrid::headerClicked);
         QSignalSpy cells(&grid, &StringGrid::cellSelected);
         QHeaderView *h = grid.horizontalHeader();
@@ -150,10 +156,7 @@ private slots:
     void choosingACellIsReportedWithItsTableRow()
     {
         StringGrid grid;
-        grid.resize(300, 120);
-        fill(grid, 5);
-        grid.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(showFilled(grid, 5));
         QSignalSpy cells(&grid, &StringGrid::cellSelected);
 
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(2, 1)).center());
@@ -176,6 +179,40 @@ private slots:
         grid.clearFocus();
         grid.setFocus();
         QCOMPARE(cells.count(), 2);
+    }
+
+    void everyLeftClickOnACellIsReported()
+    {
+        StringGrid grid;
+        QVERIFY(showFilled(grid, 5));
+        QSignalSpy cells(&grid, &StringGrid::cellSelected);
+        QSignalSpy doubles(&grid, &QAbstractItemView::doubleClicked);
+        const auto at = [&grid](int row) { return grid.visualRect(grid.model()->index(row - 1, 1)).center(); };
+
+        // The current cell clicked again is chosen again.
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at(3));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at(3));
+        QCOMPARE(cells.count(), 2);
+        QCOMPARE(cells.last(), (QVariantList{1, 3}));
+        // Also after a refill has put other texts under it.
+        fill(grid, 8);
+        QCOMPARE(cells.count(), 2);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at(3));
+        QCOMPARE(cells.count(), 3);
+        // Other buttons choose nothing; keys report a move once.
+        QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, at(3));
+        QTest::mouseClick(grid.viewport(), Qt::MiddleButton, {}, at(4));
+        QCOMPARE(cells.count(), 3);
+        QTest::keyClick(&grid, Qt::Key_Down);
+        QCOMPARE(cells.count(), 4);
+        QCOMPARE(cells.last(), (QVariantList{1, 4}));
+
+        // A double click on the current cell: its first press chooses the cell, once, then the
+        // double click is reported.
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at(4));
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, at(4));
+        QCOMPARE(cells.count(), 5);
+        QCOMPARE(doubles.count(), 1);
     }
 
     void hugeTextIsKeptWholeAndShownFromItsBeginning()
