@@ -51,6 +51,17 @@ void openAddress(const QString &address)
     MSC_RunExternal(address, QString());
 }
 
+// The QRZ callsign page; the "/" of a call such as WW5/WW0WWW/P stay in the path.
+void openQrzPage(const QString &call)
+{
+    openAddress(services::addresses().qrz + QStringLiteral("/db/") + services::encodedPath(call));
+}
+
+void openPotaParkPage(const QString &park)
+{
+    openAddress(services::addresses().potaApp + QStringLiteral("/#/park/") + services::encoded(park));
+}
+
 // The memo dump of the trace memo: a fixed name in the data folder.
 QString memoDumpFile()
 {
@@ -303,21 +314,21 @@ void TformNuvora::LookupcallonQRZ1Click()
 {
     const QString call = selectedCell(SGNuv, nuvgrid::SGnuvselectedRow, nuvgrid::kCallsign);
     if (!call.isEmpty())
-        openAddress(services::addresses().qrz + QStringLiteral("/db/") + call);
+        openQrzPage(call);
 }
 
 void TformNuvora::miOpenQRZClick()
 {
     const QString call = selectedCell(SGPota, nuvgrid::SGpotaSelectedRow, nuvgrid::kpotaActivator);
     if (!call.isEmpty())
-        openAddress(services::addresses().qrz + QStringLiteral("/db/") + call);
+        openQrzPage(call);
 }
 
 void TformNuvora::miOpenPotaAppClick()
 {
     const QString park = selectedCell(SGPota, nuvgrid::SGpotaSelectedRow, nuvgrid::kpotaID);
     if (!park.isEmpty())
-        openAddress(services::addresses().potaApp + QStringLiteral("/#/park/") + park);
+        openPotaParkPage(park);
 }
 
 void TformNuvora::Showparkdetails1Click()
@@ -328,11 +339,11 @@ void TformNuvora::Showparkdetails1Click()
     const QString sig = selectedCell(SGNuv, nuvgrid::SGnuvselectedRow, nuvgrid::kClass);
     const services::Addresses &a = services::addresses();
     if (sig == QLatin1String("POTA"))
-        openAddress(a.potaApp + QStringLiteral("/#/park/") + site);
+        openPotaParkPage(site);
     else if (sig == QLatin1String("WWFF"))
-        openAddress(a.nuvoraWeb + QStringLiteral("/getPark.php?actPark=") + site);
+        openAddress(a.nuvoraWeb + QStringLiteral("/getPark.php?actPark=") + services::encoded(site));
     else if (sig == QLatin1String("SOTA"))
-        openAddress(a.sota + QStringLiteral("/en/summit/") + site);
+        openAddress(a.sota + QStringLiteral("/en/summit/") + services::encodedPath(site));
     else
         kytdialog::AskQuestion(STR_Version, QStringLiteral("Sorry only POTA, SOTA and WWFF"), false,
                                platform::clWindow);
@@ -342,5 +353,6 @@ void TformNuvora::Lookupactivatorstatus1Click()
 {
     const QString call = Editspotcall->text();
     if (!call.isEmpty())
-        openAddress(services::addresses().potaApi + QStringLiteral("/stats/user/") + MSC_getbasecall(call));
+        openAddress(services::addresses().potaApi + QStringLiteral("/stats/user/")
+                    + services::encoded(MSC_getbasecall(call)));
 }

@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "colors.h"
+#include "http.h"
 #include "kytcommons.h"
 #include "kytdialog.h"
 #include "kytmisc.h"
@@ -16,6 +17,7 @@
 
 #include <QCloseEvent>
 #include <QSignalBlocker>
+#include <algorithm>
 
 using namespace kytmisc;
 using platform::clWindow;
@@ -45,6 +47,23 @@ public:
 private:
     bool m_saved;
 };
+
+// The wait before a source's next automatic refresh. After fetches that ran into the request's time
+// limit it is at least a minute, twice as long for each further time-out in a row, at most ten
+// minutes: a service that takes the connection and never answers then holds the window still
+// for one request in each such wait, not on nearly every tick.
+int refreshWait(int delay, int timeoutsInRow)
+{
+    if (timeoutsInRow <= 0)
+        return delay;
+    const int backedOff = std::min(60 << std::min(timeoutsInRow - 1, 4), 600);
+    return std::max(delay, backedOff);
+}
+
+void countTimeout(int &timeoutsInRow, bool timedOut)
+{
+    timeoutsInRow = timedOut ? std::min(timeoutsInRow + 1, 5) : 0;
+}
 
 void setCountdownPaused(QLineEdit *display, bool paused)
 {
@@ -105,10 +124,15 @@ void TformNuvora::connectHandlers()
             &TformNuvora::EditPotaTimetoRefreshClick);
     platform::connectGuarded(EditnuvTimetorefresh, &QLineEdit::textChanged, this,
             &TformNuvora::EditnuvTimetorefreshChange);
-    platform::connectGuarded(speedbuttonrefreshnuvspots, &QPushButton::clicked, this,
-            &TformNuvora::speedbuttonrefreshnuvspotsClick);
-    platform::connectGuarded(SpeedButtonRefrechPOTAspots, &QPushButton::clicked, this,
-            &TformNuvora::SpeedButtonRefrechPOTAspotsClick);
+    // The operator's own refresh forgets earlier time-outs: the normal delay follows again.
+    platform::connectGuarded(speedbuttonrefreshnuvspots, &QPushButton::clicked, this, [this] {
+        m_nuvoraTimeouts = 0;
+        speedbuttonrefreshnuvspotsClick();
+    });
+    platform::connectGuarded(SpeedButtonRefrechPOTAspots, &QPushButton::clicked, this, [this] {
+        m_potaTimeouts = 0;
+        SpeedButtonRefrechPOTAspotsClick();
+    });
     platform::connectGuarded(ComboBoxActivity, &QComboBox::activated, this, &TformNuvora::ComboBoxActivityClick);
     platform::connectGuarded(RadioGroupNuv, &platform::RadioGroup::clicked, this, &TformNuvora::RadioGroupNuvClick);
     platform::connectGuarded(RadioGroupPOTA, &platform::RadioGroup::clicked, this, &TformNuvora::RadioGroupPOTAClick);
@@ -367,7 +391,10 @@ void TformNuvora::EditnuvTimetorefreshChange() {}
 void TformNuvora::fetchNuvoraSpots()
 {
     const platform::trace::Span traced("nuvora-refresh");
-    nuvapi::NUVAPI_processspots(nuvapi::NUVAPI_GetSpots(ComboBoxActivity->currentText()));
+    bool timedOut = false;
+    const QString answer = nuvapi::NUVAPI_GetSpots(ComboBoxActivity->currentText(), &timedOut);
+    countTimeout(m_nuvoraTimeouts, timedOut);
+    nuvapi::NUVAPI_processspots(answer);
     platform::releaseFreedMemorySoon();
 }
 
@@ -375,7 +402,18 @@ void TformNuvora::fetchPotaSpots()
 {
     const platform::trace::Span traced("pota-refresh");
     pota::TPotaSpots spots; // released also when the load raises
-    spots.LoadPOTASpots();
+    try {
+        spots.LoadPOTASpots();
+    } catch (const platform::HttpTimeout &) {
+        // The refresh fails, but the source waits longer before it asks again.
+        countTimeout(m_potaTimeouts, true);
+        potatimetozero = refreshWait(potaREfreshDelay, m_potaTimeouts);
+        throw;
+    } catch (...) {
+        countTimeout(m_potaTimeouts, false);
+        throw;
+    }
+    countTimeout(m_potaTimeouts, false);
     platform::releaseFreedMemorySoon();
 }
 
@@ -383,7 +421,7 @@ void TformNuvora::speedbuttonrefreshnuvspotsClick()
 {
     if (flagNuvoraSpots)
         fetchNuvoraSpots();
-    nuvtimetozero = nuvREfreshDelay;
+    nuvtimetozero = refreshWait(nuvREfreshDelay, m_nuvoraTimeouts);
 }
 
 void TformNuvora::SpeedButtonRefrechPOTAspotsClick()
@@ -401,7 +439,7 @@ void TformNuvora::ComboBoxActivityClick()
 void TformNuvora::RadioGroupNuvClick()
 {
     fetchNuvoraSpots();
-    nuvtimetozero = nuvREfreshDelay;
+    nuvtimetozero = refreshWait(nuvREfreshDelay, m_nuvoraTimeouts);
 }
 
 void TformNuvora::RadioGroupPOTAClick()

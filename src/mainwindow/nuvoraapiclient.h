@@ -260,6 +260,9 @@ private:
     void fetchPotaSpots();
 
     bool m_firstShowQueued = false;
+    // Fetches of each source in a row that ran into the request's time limit.
+    int m_nuvoraTimeouts = 0;
+    int m_potaTimeouts = 0;
 };
 
 namespace nuvoraapiclient {

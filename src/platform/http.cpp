@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include <atomic>
 #include <curl/curl.h>
 #include <mutex>
 
@@ -76,6 +77,12 @@ QUrl checkedAddress(const QString &url)
     return parsed;
 }
 
+template <typename Error = HttpError>
+Error requestFailed(const QString &url, const QString &why)
+{
+    return Error((QStringLiteral("Request to ") + url + QStringLiteral(" failed: ") + why).toStdString());
+}
+
 bool isFollowedRedirect(long status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -135,16 +142,13 @@ private:
         using Clock = std::chrono::steady_clock;
         const Clock::time_point deadline = Clock::now() + requestLimit();
         QUrl address = checkedAddress(url);
-        auto fail = [&url](const QString &why) {
-            return HttpError((QStringLiteral("Request to ") + url + QStringLiteral(" failed: ") + why).toStdString());
-        };
 
         for (int redirects = 0;; ++redirects) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0)
-                throw fail(QStringLiteral("no answer within %1 ms").arg(requestLimit().count()));
+                throw requestFailed<HttpTimeout>(url, QStringLiteral("no answer within %1 ms").arg(requestLimit().count()));
             Transfer transfer;
-            const long status = performOnce(address, headers, body, left, transfer, fail);
+            const long status = performOnce(url, address, headers, body, left, transfer);
 
             char *location = nullptr;
             curl_easy_getinfo(m_curl, CURLINFO_REDIRECT_URL, &location);
@@ -156,12 +160,13 @@ private:
                 return response;
             }
             if (redirects == kMaxRedirects)
-                throw fail(QStringLiteral("more than %1 redirects").arg(kMaxRedirects));
+                throw requestFailed(url, QStringLiteral("more than %1 redirects").arg(kMaxRedirects));
             const QString target = QString::fromUtf8(location);
             const QUrl next = checkedAddress(target);
             if (address.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
                 && next.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
-                throw fail(QStringLiteral("redirect from https to plain http refused (") + target + QLatin1Char(')'));
+                throw requestFailed(url, QStringLiteral("redirect from https to plain http refused (") + target
+                                             + QLatin1Char(')'));
             if (body && (status == 303 || status == 301 || status == 302)) {
                 headers = nullptr;
                 body = nullptr;
@@ -170,9 +175,8 @@ private:
         }
     }
 
-    template <typename Fail>
-    long performOnce(const QUrl &address, const HttpHeaders *headers, const QByteArray *body,
-                     std::chrono::milliseconds left, Transfer &transfer, const Fail &fail)
+    long performOnce(const QString &url, const QUrl &address, const HttpHeaders *headers, const QByteArray *body,
+                     std::chrono::milliseconds left, Transfer &transfer)
     {
         const QByteArray encoded = address.toEncoded();
         const QByteArray caFile = trustedCertificates().toLocal8Bit();
@@ -224,7 +228,9 @@ private:
                 detail = QString::fromUtf8(transfer.failure);
             else
                 detail = errorText[0] ? QString::fromUtf8(errorText) : QString::fromUtf8(curl_easy_strerror(rc));
-            throw fail(detail);
+            if (rc == CURLE_OPERATION_TIMEDOUT)
+                throw requestFailed<HttpTimeout>(url, detail);
+            throw requestFailed(url, detail);
         }
         long status = 0;
         curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status);
@@ -259,6 +265,20 @@ QByteArray HttpResponse::utf8() const
     if (!contentType.toLower().contains("charset=") && body.isValidUtf8())
         return body.startsWith("\xef\xbb\xbf") ? body.mid(3) : body; // decoding drops a byte-order mark
     return text().toUtf8();
+}
+
+namespace {
+std::atomic<std::chrono::milliseconds::rep> g_defaultRequestLimit{kDefaultRequestLimit.count()};
+} // namespace
+
+void setDefaultRequestLimit(std::chrono::milliseconds limit)
+{
+    g_defaultRequestLimit = limit.count() > 0 ? limit.count() : kDefaultRequestLimit.count();
+}
+
+std::chrono::milliseconds defaultRequestLimit()
+{
+    return std::chrono::milliseconds(g_defaultRequestLimit.load());
 }
 
 std::unique_ptr<HttpClient> createHttpClient()

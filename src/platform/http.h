@@ -17,11 +17,18 @@
 namespace platform {
 
 // A request that ended without a response: no route, refused, name look-up, TLS, a broken
-// transfer, an answer over the size limit, the time limit, a refused redirect, or an address
-// that is empty or malformed.
+// transfer, an answer over the size limit, the time limit (HttpTimeout), a refused redirect, or
+// an address that is empty or malformed.
 class HttpError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A request that ran into its time limit (connecting or the whole request): the other end took
+// the connection, or never refused it, and kept silent.
+class HttpTimeout : public HttpError {
+public:
+    using HttpError::HttpError;
 };
 
 struct HttpResponse {
@@ -44,6 +51,11 @@ constexpr qsizetype kMaxAnswerBytes = qsizetype(32) * 1024 * 1024;
 constexpr std::chrono::milliseconds kDefaultRequestLimit{20000};
 constexpr std::chrono::milliseconds kConnectLimit{10000};
 
+// The request limit that new clients start with; tests shorten it. A limit of zero or less
+// restores kDefaultRequestLimit.
+void setDefaultRequestLimit(std::chrono::milliseconds limit);
+std::chrono::milliseconds defaultRequestLimit();
+
 class HttpClient {
 public:
     virtual ~HttpClient() = default;
@@ -61,7 +73,7 @@ public:
     QString trustedCertificates() const { return m_trustedCertificates; }
 
 private:
-    std::chrono::milliseconds m_requestLimit = kDefaultRequestLimit;
+    std::chrono::milliseconds m_requestLimit = defaultRequestLimit();
     QString m_trustedCertificates;
 };
 

@@ -307,6 +307,21 @@ private:
         return v;
     }
 
+    // The low surrogate of an escape at m_p, which is then passed; -1, and m_p left there, when
+    // no escaped low surrogate stands there.
+    int escapedLowSurrogate()
+    {
+        if (m_end - m_p < 6 || m_p[0] != '\\' || m_p[1] != 'u')
+            return -1;
+        char *const at = m_p;
+        m_p += 2;
+        const int low = hex4();
+        if (low >= 0xDC00 && low <= 0xDFFF)
+            return low;
+        m_p = at;
+        return -1;
+    }
+
     static char *putUtf8(char *out, char32_t cp)
     {
         if (cp < 0x80) {
@@ -409,18 +424,17 @@ private:
             case 't': *out++ = '\t'; break;
             case 'u': {
                 int cp = hex4();
-                if (cp < 0 || (cp >= 0xDC00 && cp <= 0xDFFF))
+                if (cp < 0)
                     return false;
                 if (cp >= 0xD800 && cp <= 0xDBFF) {
-                    // A high surrogate must be followed by an escaped low one.
-                    if (m_end - m_p < 2 || m_p[0] != '\\' || m_p[1] != 'u')
-                        return false;
-                    m_p += 2;
-                    const int low = hex4();
-                    if (low < 0xDC00 || low > 0xDFFF)
-                        return false;
-                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                    // A high surrogate pairs with an escaped low one right behind it.
+                    const int low = escapedLowSurrogate();
+                    cp = low < 0 ? -1 : 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                 }
+                // A surrogate without its partner (a service that cut a text in the middle of a
+                // character) stands for the replacement character, like any undecodable text.
+                if (cp < 0 || (cp >= 0xD800 && cp <= 0xDFFF))
+                    cp = 0xFFFD;
                 out = putUtf8(out, char32_t(cp));
                 break;
             }

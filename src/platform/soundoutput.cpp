@@ -23,19 +23,12 @@ QStringList &moduleFoldersOverride()
     return folders;
 }
 
-// Beside the program first; then the folder the build put the module in, for the program and the
-// tests run from their build folders.
+// Beside the program only: a copied program must not load whatever stands where it was built.
 QStringList moduleFolders()
 {
     if (!moduleFoldersOverride().isEmpty())
         return moduleFoldersOverride();
-    QStringList folders{QCoreApplication::applicationDirPath()};
-#ifdef KYT_SOUND_MODULE_DIR
-    const QString built = QStringLiteral(KYT_SOUND_MODULE_DIR);
-    if (!folders.contains(built))
-        folders << built;
-#endif
-    return folders;
+    return {QCoreApplication::applicationDirPath()};
 }
 
 // Reaches the program's error handler from the module; whatever the handler raises stays here.

@@ -27,8 +27,8 @@ void setSoundOutput(SoundOutput *output);
 
 // True once a sound has loaded the module.
 bool soundModuleLoaded();
-// Folders to look for the module in, instead of the program's folder and the build's; an empty
-// list restores those.
+// Folders to look for the module in, instead of the program's folder (tests point it at the
+// build's); an empty list restores the program's folder.
 void setSoundModuleFolders(const QStringList &folders);
 
 // Called with a message when the device fails after play() has returned.

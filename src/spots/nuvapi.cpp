@@ -65,8 +65,10 @@ void initialization()
     kytmisc::Flagcopytocurentspot = false;
 }
 
-QString NUVAPI_GetSpots(const QString &ActivityType)
+QString NUVAPI_GetSpots(const QString &ActivityType, bool *timedOut)
 {
+    if (timedOut)
+        *timedOut = false;
     if (!kytmisc::MiSC_IsInternetAvailable()) {
         kytdialog::AskQuestion(QStringLiteral("Internet error"), kNoInternet, false, kytmisc::clError);
         return kNoInternet;
@@ -79,7 +81,9 @@ QString NUVAPI_GetSpots(const QString &ActivityType)
     try {
         const auto client = platform::createHttpClient();
         return client->get(address).text();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        if (timedOut)
+            *timedOut = dynamic_cast<const platform::HttpTimeout *>(&e) != nullptr;
         // a failed request reads as an empty answer
         if (kytmisc::flag_debug)
             traceLine(QStringLiteral("Returned data error"));

@@ -25,7 +25,8 @@ void initialization();
 
 // The service's answer for one activity word ("ALL", "SOTA", ..., "ALERTS"); the text
 // "No internet connection available" without a connection; an empty text when the request fails.
-QString NUVAPI_GetSpots(const QString &ActivityType);
+// timedOut, when given, tells whether the request failed by running into its time limit.
+QString NUVAPI_GetSpots(const QString &ActivityType, bool *timedOut = nullptr);
 // One refresh: trace, grid fill, top-row copy and the new-activation reaction.
 void NUVAPI_processspots(const QString &SpotsJson);
 // Parses, filters, ages, sorts and fills SGNuv.

@@ -6,21 +6,14 @@
 #include "services.h"
 #include "trace.h"
 
-#include <QUrl>
-
 namespace potaapi {
 
 namespace {
 // Arguments become one path segment each, whatever characters they hold.
-QString segment(const QString &s)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(s));
-}
-
 QString withArgs(QString pattern, const QStringList &args)
 {
     for (const QString &a : args)
-        pattern.replace(pattern.indexOf(QLatin1String("%s")), 2, segment(a));
+        pattern.replace(pattern.indexOf(QLatin1String("%s")), 2, services::encoded(a));
     return pattern;
 }
 } // namespace

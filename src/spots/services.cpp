@@ -1,5 +1,8 @@
 #include "services.h"
 
+#include <QStringList>
+#include <QUrl>
+
 namespace services {
 
 namespace {
@@ -30,6 +33,19 @@ void initialization()
 void setAddresses(const Addresses &a)
 {
     current() = a;
+}
+
+QString encoded(const QString &value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+QString encodedPath(const QString &value)
+{
+    QStringList parts = value.split(QLatin1Char('/'));
+    for (QString &part : parts)
+        part = encoded(part);
+    return parts.join(QLatin1Char('/'));
 }
 
 } // namespace services

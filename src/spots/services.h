@@ -25,4 +25,11 @@ void initialization();
 // Puts other addresses in use (tests point them at loopback servers).
 void setAddresses(const Addresses &a);
 
+// A value taken from spot data, made into one path segment or one query value: every character
+// that means something in an address ("/", "?", "#", "&", "%", blanks...) is percent-encoded.
+QString encoded(const QString &value);
+// The same for a value whose "/" separate path segments that the address needs (a summit
+// reference "W7A/AE-001", a call "WW5/WW0WWW/P"): each part is encoded, the "/" stay.
+QString encodedPath(const QString &value);
+
 } // namespace services

@@ -15,6 +15,7 @@
 #include "savedialog.h"
 #include "services.h"
 #include "settings.h"
+#include "shell.h"
 #include "testmain.h"
 #include "udpinterface.h"
 #include "useractions.h"
@@ -317,6 +318,25 @@ private slots:
                                             << "https://api.pota.test/stats/user/WW0WWW" << "";
         QTest::newRow("statistics, short prefix") << "panel" << "" << "" << "W/WW0WWW" << "Lookupactivatorstatus1"
                                                   << "https://api.pota.test/stats/user/WW0WWW" << "";
+        // A value from the spot data is one path segment or one query value, whatever it holds;
+        // a "/" stays only where it separates the parts the address is built from.
+        QTest::newRow("WWFF site is one query value")
+            << "nuv" << "WWFF" << "VKFF-0001&x=1#frag" << "WW0WWW" << "Showparkdetails1"
+            << "http://nuvora.test/getPark.php?actPark=VKFF-0001%26x%3D1%23frag" << "";
+        QTest::newRow("WWFF site with blank, percent, plus and slash")
+            << "nuv" << "WWFF" << "XX FF/1+2%41" << "WW0WWW" << "Showparkdetails1"
+            << "http://nuvora.test/getPark.php?actPark=XX%20FF%2F1%2B2%2541" << "";
+        QTest::newRow("SOTA reference keeps its separator only")
+            << "nuv" << "SOTA" << "W7A/AE-001?x#y" << "WW0WWW" << "Showparkdetails1"
+            << "https://sota.test/en/summit/W7A/AE-001%3Fx%23y" << "";
+        QTest::newRow("POTA park is one segment") << "pota" << "" << "XX-0009/../a?b#c" << "KK1KK" << "miOpenPotaApp"
+                                                  << "https://pota.test/#/park/XX-0009%2F..%2Fa%3Fb%23c" << "";
+        QTest::newRow("park by Sig POTA, odd site") << "nuv" << "POTA" << "XX-0001#x" << "WW0WWW" << "Showparkdetails1"
+                                                    << "https://pota.test/#/park/XX-0001%23x" << "";
+        QTest::newRow("QRZ call parts") << "pota" << "" << "XX-0009" << "WW5/KK1KK?a&b#c" << "miOpenQRZ"
+                                        << "https://qrz.test/db/WW5/KK1KK%3Fa%26b%23c" << "";
+        QTest::newRow("statistics, odd call") << "panel" << "" << "" << "WW0W#W?x" << "Lookupactivatorstatus1"
+                                              << "https://api.pota.test/stats/user/WW0W%23W%3Fx" << "";
     }
     void webLookUps()
     {
@@ -351,6 +371,9 @@ private slots:
             QCOMPARE(answer.last().fieldColor, platform::clWindow);
         }
         QCOMPARE(m_app->shellRequests(), opened.isEmpty() ? QStringList() : QStringList{opened});
+        // The browser gets the address as built: no escape undone, nothing added.
+        if (!opened.isEmpty())
+            QCOMPARE(platform::classifyShellRequest(opened, {}, {}).url.toString(QUrl::FullyEncoded), opened);
     }
 
     void lookUpsWithoutSelectedRowDoNothing()

@@ -3,6 +3,7 @@
 // what the two ways out send.
 
 #include "appfixture.h"
+#include "http.h"
 #include "kytcommons.h"
 #include "kytmisc.h"
 #include "linkrig.h"
@@ -12,6 +13,9 @@
 #include "nuvoraapiclient.h"
 #include "spotstandins.h"
 #include "testmain.h"
+
+#include <QDeadlineTimer>
+#include <QTcpServer>
 
 using namespace kytmisc;
 using namespace nuvoraapiclient;
@@ -34,6 +38,7 @@ private slots:
     }
     void cleanup()
     {
+        platform::setDefaultRequestLimit({});
         m_svc.reset();
         m_rig.reset();
     }
@@ -174,7 +179,108 @@ private slots:
         QCOMPARE(m_rig->contest.take(), QStringList{"KYTNuv,KYTContest,0,OFF\r\n"});
     }
 
+    // A service that takes the connection and never answers holds the window still for a whole
+    // request. Each such time-out in a row makes that source wait longer before it asks again: at
+    // least a minute, twice as long each time, at most ten minutes. An answer, or the operator's
+    // click on the source's Refresh button, brings the normal delay back.
+    void timedOutFetchesBackOff_data()
+    {
+        QTest::addColumn<bool>("pota");
+        QTest::newRow("POTA") << true;
+        QTest::newRow("Nuvora") << false;
+    }
+    void timedOutFetchesBackOff()
+    {
+        QFETCH(bool, pota);
+        QTcpServer silent; // takes connections and never answers
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+        Countdown countdown(pota, QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort()), *m_svc);
+        testsupport::showMainWindow(); // its first fetch runs into the limit too
+        formNuvora->Timer1->setInterval(0); // the real timer, as fast as it goes
+
+        QVERIFY(countdown.waitForFetches(5));
+        QCOMPARE(countdown.shown.first(), 59); // the first show's fetch: one minute
+        QCOMPARE(countdown.waits, QList<int>({120, 240, 480, 600, 600}));
+        if (pota)
+            QCOMPARE(testsupport::errorBoxes().size(), 6); // each time-out is still reported
+
+        countdown.answering(true); // the service answers again: the normal delay
+        QVERIFY(countdown.waitForFetches(1));
+        countdown.answering(false);
+        QVERIFY(countdown.waitForFetches(2));
+        QCOMPARE(countdown.waits.mid(5), QList<int>({10, 60, 120}));
+
+        // The operator's click starts over: its own time-out waits one minute again.
+        testsupport::errorBoxes().clear();
+        QTest::mouseClick(countdown.button, Qt::LeftButton);
+        QCOMPARE(countdown.value, 60);
+        QCOMPARE(testsupport::errorBoxes().size(), pota ? 1 : 0);
+        QVERIFY(countdown.waitForFetches(1));
+        QCOMPARE(countdown.waits.last(), 120);
+    }
+
+    // A refused connection costs no time: the source keeps its normal delay.
+    void refusedFetchesKeepTheNormalDelay_data() { timedOutFetchesBackOff_data(); }
+    void refusedFetchesKeepTheNormalDelay()
+    {
+        QFETCH(bool, pota);
+        Countdown countdown(pota, testsupport::LoopbackHttpServer::refusingUrl(), *m_svc);
+        testsupport::showMainWindow();
+        formNuvora->Timer1->setInterval(0);
+        QVERIFY(countdown.waitForFetches(3));
+        QCOMPARE(countdown.waits, QList<int>({10, 10, 10}));
+        if (pota)
+            QCOMPARE(testsupport::errorBoxes().size(), 5); // the first show and four ticks
+    }
+
 private:
+    // One source, with a delay of 10 s, fetching from an address; the other one switched off. The
+    // source's countdown is recorded after every tick; a value above the one before is the wait
+    // that a fetch on that tick left.
+    struct Countdown {
+        Countdown(bool pota, const QString &address, testsupport::SpotServices &services)
+            : pota(pota), value(pota ? potatimetozero : nuvtimetozero), services(services), address(address)
+        {
+            flagNuvoraSpots = !pota;
+            Flagpotaspots = pota;
+            (pota ? potaREfreshDelay : nuvREfreshDelay) = 10;
+            answering(false);
+            button = pota ? formNuvora->SpeedButtonRefrechPOTAspots : formNuvora->speedbuttonrefreshnuvspots;
+            // Queued behind the tick's own work, which is queued too.
+            QObject::connect(formNuvora->Timer1, &QTimer::timeout, formNuvora, [this] {
+                if (!shown.isEmpty() && value > shown.last())
+                    waits << value;
+                shown << value;
+            }, Qt::QueuedConnection);
+        }
+        void answering(bool answers)
+        {
+            // A short limit for the silent service; a busy machine's answer must not run into it.
+            platform::setDefaultRequestLimit(std::chrono::milliseconds(answers ? 0 : 100));
+            const QString base = answers ? services.server.baseUrl() : address;
+            if (pota)
+                services.setPotaApi(base);
+            else
+                services.setNuvoraApi(base + QStringLiteral("/api/"));
+        }
+        bool waitForFetches(int more)
+        {
+            // Not QTest::qWaitFor: it sleeps between its looks, longer than a tick here.
+            const qsizetype wanted = waits.size() + more;
+            const QDeadlineTimer deadline(60000);
+            while (waits.size() < wanted && !deadline.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            return waits.size() >= wanted;
+        }
+        bool pota;
+        const int &value;
+        testsupport::SpotServices &services;
+        QString address;
+        QPushButton *button = nullptr;
+        QList<int> shown;
+        QList<int> waits;
+    };
+
     std::unique_ptr<linktest::LinkRig> m_rig;
     std::unique_ptr<testsupport::SpotServices> m_svc;
 };

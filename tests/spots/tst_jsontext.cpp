@@ -38,8 +38,15 @@ private slots:
         row("raw UTF-8", "[\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\"]", true, QString::fromUtf8("é€😀"));
         row("blanks everywhere", " \t\r\n{ \"a\" : [ 1 , true , null ] }\n", true);
         row("empty containers", "{\"a\":{},\"b\":[]}", true);
-        row("lone high surrogate", "[\"\\ud83d\"]", false);
-        row("lone low surrogate", "[\"\\ude00\"]", false);
+        // A surrogate without its partner (a text cut inside a character) reads as U+FFFD.
+        const QString bad(QChar(0xFFFD));
+        row("lone high surrogate", "[\"\\ud83d\"]", true, bad);
+        row("lone low surrogate", "[\"\\ude00\"]", true, bad);
+        row("high surrogate, then a letter", "[\"\\ud83dA\"]", true, bad + "A");
+        row("high surrogate, then another escape", "[\"\\ud83d\\u0041\\n\"]", true, bad + "A\n");
+        row("high surrogate, then a pair", "[\"\\ud83d\\ud83d\\ude00\"]", true, bad + QString::fromUtf8("\xF0\x9F\x98\x80"));
+        row("pair in reverse order", "[\"\\ude00\\ud83d\"]", true, bad + bad);
+        row("high surrogate, then a bad escape", "[\"\\ud83d\\u00zz\"]", false);
         row("bad escape", "[\"\\x41\"]", false);
         row("short unicode escape", "[\"\\u00e\"]", false);
         row("control character", "[\"a\tb\"]", false);

@@ -306,6 +306,20 @@ private slots:
         QCOMPARE(testsupport::gridColumn(formNuvora->SGPota, kpotaActivator), QStringList({"NEW"}));
     }
 
+    // A comment the service cut inside a character (half of an escaped surrogate pair) costs that
+    // character only, not the refresh of the whole list.
+    void commentCutInsideACharacterStillRefreshesTheList()
+    {
+        fillThree();
+        QByteArray body = jsonText({potaSpot("NEW", "2024-05-01T14:25:00", {{"comments", "CUT"}})});
+        body.replace("\"CUT\"", "\"Nice park \\ud83d\"");
+        svc->server.setJson("/spot/activator", body);
+        refresh();
+        QCOMPARE(testsupport::gridColumn(formNuvora->SGPota, kpotaActivator), QStringList({"NEW"}));
+        QCOMPARE(formNuvora->SGPota->cell(kpotacomments, 1), QStringLiteral("Nice park ") + QChar(0xFFFD));
+        QVERIFY(errorBoxes().isEmpty());
+    }
+
     void requestWithoutResponseReachesTheErrorBox()
     {
         fillThree();

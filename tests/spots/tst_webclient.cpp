@@ -129,6 +129,8 @@ private slots:
         }
     }
 
+    // A time-out is told apart from a refused connection, so a caller can wait longer before it
+    // asks a silent service again.
     void wholeRequestEndsAtItsLimit()
     {
         using namespace std::chrono_literals;
@@ -139,8 +141,20 @@ private slots:
         const auto client = platform::createHttpClient();
         QCOMPARE(client->requestLimit(), 20000ms);
         client->setRequestLimit(400ms);
-        QVERIFY_THROWS_EXCEPTION(platform::HttpError, client->get(server.baseUrl() + "/slow"));
-        QVERIFY_THROWS_EXCEPTION(platform::HttpError, client->get(QStringLiteral("http://127.0.0.1:%1/x").arg(silent.serverPort())));
+        QVERIFY_THROWS_EXCEPTION(platform::HttpTimeout, client->get(server.baseUrl() + "/slow"));
+        QVERIFY_THROWS_EXCEPTION(platform::HttpTimeout, client->get(QStringLiteral("http://127.0.0.1:%1/x").arg(silent.serverPort())));
+        try {
+            client->get(LoopbackHttpServer::refusingUrl() + "/x");
+            QFAIL("a refused connection answered");
+        } catch (const platform::HttpTimeout &e) {
+            QFAIL(e.what());
+        } catch (const platform::HttpError &) {
+        }
+        // Clients made later start with a limit set for the whole program.
+        platform::setDefaultRequestLimit(400ms);
+        QCOMPARE(platform::createHttpClient()->requestLimit(), 400ms);
+        platform::setDefaultRequestLimit(0ms);
+        QCOMPARE(platform::createHttpClient()->requestLimit(), 20000ms);
     }
 
     void followsAtMostFiveRedirects_data()

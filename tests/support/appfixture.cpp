@@ -70,6 +70,11 @@ void showMainWindow()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+QString builtSoundModuleFolder()
+{
+    return QStringLiteral(KYT_SOUND_MODULE_DIR);
+}
+
 QString AppFixture::appDir() const
 {
     return m_dir.path();

@@ -17,6 +17,10 @@ inline QDateTime utc(const QString &text)
 // Shows the main window and returns once its first-show sequence has run.
 void showMainWindow();
 
+// The folder the build put the sound module in; the program itself looks only beside itself, so a
+// test that loads the module points the loader here.
+QString builtSoundModuleFolder();
+
 class AppFixture {
 public:
     explicit AppFixture(bool withWindows = true);

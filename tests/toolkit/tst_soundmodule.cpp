@@ -8,6 +8,8 @@
 #include "soundoutput.h"
 #include "testmain.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -80,11 +82,32 @@ private slots:
         platform::setSoundModuleFolders({});
     }
 
+    // This test program stands in the build folder's tests, not beside the module: like a copied
+    // program, it must not reach into the folder the module was built in.
+    void moduleIsLookedForOnlyBesideTheProgram()
+    {
+        testsupport::AppFixture app(false);
+        const QString sound = makeWav(QStringLiteral("c.wav"));
+        QVERIFY(QCoreApplication::applicationDirPath() != testsupport::builtSoundModuleFolder());
+        QVERIFY(!QDir(testsupport::builtSoundModuleFolder()).entryList({QStringLiteral("KYTNuvSound*")}).isEmpty());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^The sound module")));
+        try {
+            platform::soundOutput().play(sound);
+            QFAIL("the module was loaded from where it was built");
+        } catch (const std::runtime_error &e) {
+            const QString reason = QString::fromUtf8(e.what());
+            QVERIFY2(reason.contains(QCoreApplication::applicationDirPath()), e.what());
+            QVERIFY2(!reason.contains(testsupport::builtSoundModuleFolder() + QStringLiteral("/")), e.what());
+        }
+        QVERIFY(!platform::soundModuleLoaded());
+    }
+
     void firstSoundLoadsTheModule()
     {
         testsupport::AppFixture app(false);
         TFormSound form;
         const QString sound = makeWav(QStringLiteral("b.wav"));
+        platform::setSoundModuleFolders({testsupport::builtSoundModuleFolder()});
         Flag_sound = true;
         testsupport::ModalAnswerer answer;
 
@@ -99,6 +122,7 @@ private slots:
         } else {
             QVERIFY(Flag_sound);
         }
+        platform::setSoundModuleFolders({});
     }
 };
 
