@@ -182,14 +182,8 @@ public:
             }
             if (inside.isNull())
                 continue;
-            Section &s = m_sections[inside];
             if (!trimBlanks(text).isEmpty())
-                s.last = i;
-            if (const auto e = entryOf(text)) {
-                const QString key = nameKey(e->first);
-                if (!s.keys.contains(key))
-                    s.keys.insert(key, i);
-            }
+                m_sections[inside].last = i;
         }
     }
 
@@ -235,7 +229,7 @@ public:
                     lines << QLatin1Char('[') + w.section + QLatin1Char(']');
                 }
                 lines << entry;
-            } else if (const auto line = s->keys.constFind(nameKey(w.key)); line != s->keys.cend()) {
+            } else if (const auto line = keyLine(w.section, w.key)) {
                 if (cleanValue(entryOf(m_lines[*line].text)->second) != w.value)
                     replaced.insert(*line, entry);
             } else {
@@ -263,7 +257,9 @@ private:
     struct Section {
         qsizetype header = -1;
         qsizetype last = -1; // the section's last non-empty line
-        QHash<QString, qsizetype> keys;
+        // The first line of each key, made when the section is first looked into: sections
+        // that hold what the program never reads cost nothing more.
+        mutable std::optional<QHash<QString, qsizetype>> keys;
     };
     struct Write {
         QString section;
@@ -281,8 +277,18 @@ private:
         const auto s = m_sections.constFind(nameKey(section));
         if (s == m_sections.cend())
             return std::nullopt;
-        const auto line = s->keys.constFind(nameKey(key));
-        if (line == s->keys.cend())
+        if (!s->keys) {
+            s->keys.emplace();
+            for (qsizetype i = s->header + 1; i <= s->last; ++i) {
+                if (const auto e = entryOf(m_lines[i].text)) {
+                    const QString name = nameKey(e->first);
+                    if (!s->keys->contains(name))
+                        s->keys->insert(name, i);
+                }
+            }
+        }
+        const auto line = s->keys->constFind(nameKey(key));
+        if (line == s->keys->cend())
             return std::nullopt;
         return *line;
     }
@@ -319,6 +325,7 @@ bool IniFile::load(QList<Line> &lines) const
     const QByteArray data = f.read(kMaxFileSize + 1);
     if (f.error() != QFileDevice::NoError || data.size() > kMaxFileSize)
         return false;
+    lines.reserve(data.count('\n') + 1);
     qsizetype start = 0;
     while (start < data.size()) {
         qsizetype nl = data.indexOf('\n', start);
@@ -337,16 +344,20 @@ bool IniFile::load(QList<Line> &lines) const
         line.text = decodeLine(line.raw);
         if (lines.isEmpty() && line.text.startsWith(QChar(0xFEFF)))
             line.text.remove(0, 1);
-        lines << line;
+        lines << std::move(line);
     }
     return true;
 }
 
 bool IniFile::save(const QList<Line> &lines) const
 {
-    QByteArray out;
+    qsizetype size = 0;
     for (const Line &line : lines)
-        out += line.raw + line.eol;
+        size += line.raw.size() + line.eol.size();
+    QByteArray out;
+    out.reserve(size);
+    for (const Line &line : lines)
+        out.append(line.raw).append(line.eol);
 
     // The operator made the file read-only: it stays so, whoever runs the program.
     if (isReadOnlyFile(m_fileName))

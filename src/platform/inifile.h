@@ -87,3 +87,5 @@ QString settingsFilePath();
 void setSettingsFilePath(const QString &path);
 
 } // namespace platform
+
+Q_DECLARE_TYPEINFO(platform::IniFile::Line, Q_RELOCATABLE_TYPE);
