@@ -359,8 +359,12 @@ void reportFailure(const QString &text)
 void LoadnuvINIData()
 {
     platform::IniFile ini(platform::settingsFilePath());
-    // The file is read once for all rows; an unreadable one gives every row its default.
-    ini.beginUpdate();
+    // The file is read once for all rows. One that is there but cannot be read (unreadable, far
+    // too large, a folder) is reported, not met with silent defaults; no row is read then.
+    if (!ini.beginUpdate()) {
+        reportFailure(QStringLiteral("Loading ini file"));
+        return;
+    }
     try {
         const std::vector<Row> table = rows();
         for (std::size_t i = 0; i < table.size(); ++i)
@@ -400,7 +404,8 @@ void WritenuvNIData()
 
 services::Addresses ReadServiceAddresses(const QString &fileName)
 {
-    const platform::IniFile ini(fileName);
+    platform::IniFile ini(fileName);
+    ini.beginUpdate(); // one reading of the file for all keys; an unreadable file gives the defaults
     const QString section = QStringLiteral("Services");
     services::Addresses a = services::defaults();
     a.nuvoraApi = ini.readString(section, QStringLiteral("Nuvora API"), a.nuvoraApi);

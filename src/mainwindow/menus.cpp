@@ -12,6 +12,7 @@
 #include "nuvabout.h"
 #include "nuvapi.h"
 #include "nuvgrid.h"
+#include "nuvini.h"
 #include "services.h"
 #include "settings.h"
 #include "textfile.h"
@@ -161,8 +162,15 @@ void TformNuvora::Displaydebugpanel1Click()
 
 void TformNuvora::EditKYTnuviniNotepad1Click()
 {
-    // The settings file in use, wherever the program was started from.
-    MSC_RunExternal(Notepadeditor, QDir::toNativeSeparators(platform::settingsFilePath()));
+    // The settings file in use, wherever the program was started from. Before the first save
+    // there is none yet: the settings in use are written first, so the editor has a file to open.
+    const QString file = platform::settingsFilePath();
+    if (!QFileInfo::exists(file)) {
+        nuvini::WritenuvNIData();
+        if (!QFileInfo::exists(file))
+            return; // the save has shown its box
+    }
+    MSC_RunExternal(Notepadeditor, QDir::toNativeSeparators(file));
 }
 
 void TformNuvora::EditcsvfileNotepad1Click()

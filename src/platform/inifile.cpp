@@ -1,8 +1,11 @@
 #include "inifile.h"
 
+#include "replacedfile.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -15,8 +18,7 @@ namespace platform {
 namespace {
 
 constexpr qsizetype kMaxValueLength = 2047;
-// A settings file is a few kilobytes; anything far larger is not one and is left alone.
-constexpr qint64 kMaxFileSize = 256 * 1024;
+constexpr qint64 kMaxFileSize = IniFile::maxFileSize;
 
 bool isBlank(QChar c)
 {
@@ -34,9 +36,15 @@ QString trimBlanks(const QString &s)
     return s.mid(b, e - b);
 }
 
+// A section or key name as it is compared: without surrounding blanks, case folded.
+QString nameKey(const QString &name)
+{
+    return trimBlanks(name).toCaseFolded();
+}
+
 bool sameName(const QString &a, const QString &b)
 {
-    return trimBlanks(a).compare(trimBlanks(b), Qt::CaseInsensitive) == 0;
+    return nameKey(a) == nameKey(b);
 }
 
 // The section name of a "[name]" line.
@@ -154,6 +162,155 @@ QString &overridePath()
 
 } // namespace
 
+// The file's lines, an index of their first section of each name and of the first line of each
+// key in it, and writes gathered over them: each read and write is one look-up, and the new
+// lines are made in one pass.
+class IniFile::Content {
+public:
+    explicit Content(QList<Line> lines) : m_lines(std::move(lines))
+    {
+        QString inside; // the name key of the section being indexed; null outside a first one
+        for (qsizetype i = 0; i < m_lines.size(); ++i) {
+            const QString &text = m_lines[i].text;
+            if (const auto name = sectionOf(text)) {
+                inside = nameKey(*name);
+                if (m_sections.contains(inside))
+                    inside = QString(); // a later section of the same name is not read
+                else
+                    m_sections.insert(inside, Section{i, i, {}});
+                continue;
+            }
+            if (inside.isNull())
+                continue;
+            if (!trimBlanks(text).isEmpty())
+                m_sections[inside].last = i;
+        }
+    }
+
+    std::optional<QString> value(const QString &section, const QString &key) const
+    {
+        if (const auto w = m_writeAt.constFind(writeKey(section, key)); w != m_writeAt.cend())
+            return cleanValue(m_writes[*w].value);
+        const auto line = keyLine(section, key);
+        if (!line)
+            return std::nullopt;
+        return cleanValue(entryOf(m_lines[*line].text)->second);
+    }
+
+    void put(const QString &section, const QString &key, const QString &value)
+    {
+        const QString at = writeKey(section, key);
+        Write w{trimBlanks(section), trimBlanks(key), value};
+        if (const auto it = m_writeAt.constFind(at); it != m_writeAt.cend()) {
+            m_writes[*it] = std::move(w);
+        } else {
+            m_writeAt.insert(at, m_writes.size());
+            m_writes << std::move(w);
+        }
+    }
+
+    // The lines with the writes made: a key's line replaced where it stands (kept byte for byte
+    // when its value does not change), a missing key added after its section's last line, a
+    // missing section added at the end, each in the order of the writes.
+    QList<Line> merged() const
+    {
+        QHash<qsizetype, QString> replaced;
+        QHash<qsizetype, QStringList> added;
+        QStringList newSectionOrder;
+        QHash<QString, QStringList> newSections;
+        for (const Write &w : m_writes) {
+            const QString entry = w.key + QLatin1Char('=') + w.value;
+            const QString name = nameKey(w.section);
+            const auto s = m_sections.constFind(name);
+            if (s == m_sections.cend()) {
+                QStringList &lines = newSections[name];
+                if (lines.isEmpty()) {
+                    newSectionOrder << name;
+                    lines << QLatin1Char('[') + w.section + QLatin1Char(']');
+                }
+                lines << entry;
+            } else if (const auto line = keyLine(w.section, w.key)) {
+                if (cleanValue(entryOf(m_lines[*line].text)->second) != w.value)
+                    replaced.insert(*line, entry);
+            } else {
+                added[s->last] << entry;
+            }
+        }
+        QList<Line> out;
+        out.reserve(m_lines.size() + m_writes.size() * 2);
+        for (qsizetype i = 0; i < m_lines.size(); ++i) {
+            out << m_lines[i];
+            if (const auto r = replaced.constFind(i); r != replaced.cend()) {
+                const QByteArray eol = out.back().eol;
+                out.back() = makeLine(*r);
+                out.back().eol = eol;
+            }
+            if (const auto a = added.constFind(i); a != added.cend())
+                append(out, *a);
+        }
+        for (const QString &name : newSectionOrder)
+            append(out, newSections.value(name));
+        return out;
+    }
+
+private:
+    struct Section {
+        qsizetype header = -1;
+        qsizetype last = -1; // the section's last non-empty line
+        // The first line of each key, made when the section is first looked into: sections
+        // that hold what the program never reads cost nothing more.
+        mutable std::optional<QHash<QString, qsizetype>> keys;
+    };
+    struct Write {
+        QString section;
+        QString key;
+        QString value;
+    };
+
+    static QString writeKey(const QString &section, const QString &key)
+    {
+        return nameKey(section) + QLatin1Char('\n') + nameKey(key);
+    }
+
+    std::optional<qsizetype> keyLine(const QString &section, const QString &key) const
+    {
+        const auto s = m_sections.constFind(nameKey(section));
+        if (s == m_sections.cend())
+            return std::nullopt;
+        if (!s->keys) {
+            s->keys.emplace();
+            for (qsizetype i = s->header + 1; i <= s->last; ++i) {
+                if (const auto e = entryOf(m_lines[i].text)) {
+                    const QString name = nameKey(e->first);
+                    if (!s->keys->contains(name))
+                        s->keys->insert(name, i);
+                }
+            }
+        }
+        const auto line = s->keys->constFind(nameKey(key));
+        if (line == s->keys->cend())
+            return std::nullopt;
+        return *line;
+    }
+
+    static void append(QList<Line> &out, const QStringList &texts)
+    {
+        if (!out.isEmpty() && out.back().eol.isEmpty())
+            out.back().eol = QByteArrayLiteral("\r\n");
+        for (const QString &text : texts)
+            out << makeLine(text);
+    }
+
+    QList<Line> m_lines;
+    QHash<QString, Section> m_sections;
+    QList<Write> m_writes;
+    QHash<QString, qsizetype> m_writeAt;
+};
+
+IniFile::IniFile(const QString &fileName) : m_fileName(fileName) {}
+
+IniFile::~IniFile() = default;
+
 bool IniFile::load(QList<Line> &lines) const
 {
     lines.clear();
@@ -168,6 +325,7 @@ bool IniFile::load(QList<Line> &lines) const
     const QByteArray data = f.read(kMaxFileSize + 1);
     if (f.error() != QFileDevice::NoError || data.size() > kMaxFileSize)
         return false;
+    lines.reserve(data.count('\n') + 1);
     qsizetype start = 0;
     while (start < data.size()) {
         qsizetype nl = data.indexOf('\n', start);
@@ -180,32 +338,40 @@ bool IniFile::load(QList<Line> &lines) const
             if (end > start && data[end - 1] == '\r')
                 --end;
             line.raw = data.mid(start, end - start);
-            line.eol = data.mid(end, nl + 1 - end);
+            line.eol = end < nl ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
             start = nl + 1;
         }
         line.text = decodeLine(line.raw);
         if (lines.isEmpty() && line.text.startsWith(QChar(0xFEFF)))
             line.text.remove(0, 1);
-        lines << line;
+        lines << std::move(line);
     }
     return true;
 }
 
 bool IniFile::save(const QList<Line> &lines) const
 {
-    QByteArray out;
+    qsizetype size = 0;
     for (const Line &line : lines)
-        out += line.raw + line.eol;
+        size += line.raw.size() + line.eol.size();
+    QByteArray out;
+    out.reserve(size);
+    for (const Line &line : lines)
+        out.append(line.raw).append(line.eol);
 
+    // The operator made the file read-only: it stays so, whoever runs the program.
+    if (isReadOnlyFile(m_fileName))
+        return false;
     QSaveFile f(m_fileName);
     if (!f.open(QIODevice::WriteOnly))
         return false;
     // Owner only: the file holds the operator's API key. Set on the temporary file, so the
-    // settings are never readable by others, not even for a moment.
+    // settings are never readable by others, not even for a moment. The file stays its owner's,
+    // also when a save runs with the rights to take it (as root).
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // The data must be on the disk before the new file takes the old one's place: a full disk
     // shows here, and the old file then stays as it was.
-    if (f.write(out) != out.size() || !f.flush()) {
+    if (!keepOwner(f, m_fileName) || !writeAll(f, out)) {
         f.cancelWriting();
         f.commit(); // discards the temporary file
         return false;
@@ -215,42 +381,20 @@ bool IniFile::save(const QList<Line> &lines) const
 
 QList<Line> IniFile::current() const
 {
-    if (m_updating)
-        return m_pending;
+    if (m_update)
+        return m_update->merged();
     QList<Line> lines;
     load(lines); // an unreadable file reads as empty: every read gives its default
     return lines;
 }
 
-void IniFile::put(QList<Line> &lines, const QString &section, const QString &key, const QString &value)
-{
-    const Place p = locate(lines, section, key);
-    const QString entry = trimBlanks(key) + QLatin1Char('=') + value;
-    if (p.keyLine >= 0) {
-        // A line whose value does not change stays as it was, byte for byte.
-        if (cleanValue(entryOf(lines[p.keyLine].text)->second) != value) {
-            const QByteArray eol = lines[p.keyLine].eol;
-            lines[p.keyLine] = makeLine(entry);
-            lines[p.keyLine].eol = eol;
-        }
-        return;
-    }
-    if (!lines.isEmpty() && lines.back().eol.isEmpty())
-        lines.back().eol = QByteArrayLiteral("\r\n");
-    if (p.sectionLine >= 0) {
-        lines.insert(p.lastLine + 1, makeLine(entry));
-    } else {
-        lines << makeLine(QLatin1Char('[') + trimBlanks(section) + QLatin1Char(']')) << makeLine(entry);
-    }
-}
-
 QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
 {
-    const QList<Line> lines = current();
-    const Place p = locate(lines, section, key);
-    if (p.keyLine < 0)
-        return defaultValue;
-    return cleanValue(entryOf(lines[p.keyLine].text)->second);
+    if (m_update)
+        return m_update->value(section, key).value_or(defaultValue);
+    QList<Line> lines;
+    load(lines); // an unreadable file reads as empty: every read gives its default
+    return Content(std::move(lines)).value(section, key).value_or(defaultValue);
 }
 
 int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const
@@ -289,15 +433,16 @@ QStringList IniFile::readSection(const QString &section) const
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    if (m_updating) {
-        put(m_pending, section, key, value);
+    if (m_update) {
+        m_update->put(section, key, value);
         return true;
     }
     QList<Line> lines;
     if (!load(lines))
         return false;
-    put(lines, section, key, value);
-    return save(lines);
+    Content content(std::move(lines));
+    content.put(section, key, value);
+    return save(content.merged());
 }
 
 bool IniFile::writeInteger(const QString &section, const QString &key, int value)
@@ -312,27 +457,25 @@ bool IniFile::writeBool(const QString &section, const QString &key, bool value)
 
 bool IniFile::beginUpdate()
 {
-    m_updating = false;
-    if (!load(m_pending))
+    m_update.reset();
+    QList<Line> lines;
+    if (!load(lines))
         return false;
-    m_updating = true;
+    m_update = std::make_unique<Content>(std::move(lines));
     return true;
 }
 
 bool IniFile::commitUpdate()
 {
-    if (!m_updating)
+    if (!m_update)
         return false;
-    m_updating = false;
-    const bool ok = save(m_pending);
-    m_pending.clear();
-    return ok;
+    const std::unique_ptr<Content> content = std::move(m_update);
+    return save(content->merged());
 }
 
 void IniFile::cancelUpdate()
 {
-    m_updating = false;
-    m_pending.clear();
+    m_update.reset();
 }
 
 QString settingsFilePath()

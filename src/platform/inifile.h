@@ -6,22 +6,29 @@
 // of its section or a missing section at the end of the file, and leaves every other line byte
 // for byte as it was (also lines another program wrote in another encoding). New lines end with
 // CR LF. A write replaces the whole file safely (temp file, flushed and checked, then renamed),
-// and the file is readable by its owner only, as it holds the operator's API key.
+// and the file is readable by its owner only, as it holds the operator's API key; the new file
+// keeps the old one's owner and group, and a read-only file is never replaced.
 //
 // An update (beginUpdate ... commitUpdate) gathers many writes into one replacement of the file,
 // so that a save of many keys is whole or not at all; begun and cancelled, it reads the file once
-// for many reads.
+// for many reads. Inside an update every read and write costs the same however large the file is,
+// and the commit writes the file in one pass.
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace platform {
 
 class IniFile {
 public:
-    explicit IniFile(const QString &fileName) : m_fileName(fileName) {}
+    explicit IniFile(const QString &fileName);
+    ~IniFile();
+    IniFile(const IniFile &) = delete;
+    IniFile &operator=(const IniFile &) = delete;
 
     QString fileName() const { return m_fileName; }
 
@@ -44,13 +51,17 @@ public:
     bool writeInteger(const QString &section, const QString &key, int value);
     bool writeBool(const QString &section, const QString &key, bool value);
 
-    // Starts gathering writes: reads the file once (false when it exists but cannot be read).
+    // Starts gathering writes: reads the file once (false when it exists but cannot be read:
+    // unreadable, larger than maxFileSize, or no file at all but a folder).
     // Until commitUpdate or cancelUpdate, writes change the gathered lines only and cannot fail,
     // and reads see the gathered lines.
     bool beginUpdate();
     // Writes the gathered lines as the new file; false (old file whole) when that fails.
     bool commitUpdate();
     void cancelUpdate();
+
+    // A settings file is a few kilobytes; one far larger is no settings file and is not read.
+    static constexpr qint64 maxFileSize = 16 * 1024 * 1024;
 
     // One line of the file as bytes, with its line end, and its text for matching.
     struct Line {
@@ -60,14 +71,13 @@ public:
     };
 
 private:
+    class Content;
     bool load(QList<Line> &lines) const;
     bool save(const QList<Line> &lines) const;
     QList<Line> current() const;
-    static void put(QList<Line> &lines, const QString &section, const QString &key, const QString &value);
 
     QString m_fileName;
-    bool m_updating = false;
-    QList<Line> m_pending;
+    std::unique_ptr<Content> m_update; // the gathered lines while an update runs
 };
 
 // The settings file: the executable's path with its extension replaced by ".ini" (".ini" added
@@ -77,3 +87,5 @@ QString settingsFilePath();
 void setSettingsFilePath(const QString &path);
 
 } // namespace platform
+
+Q_DECLARE_TYPEINFO(platform::IniFile::Line, Q_RELOCATABLE_TYPE);

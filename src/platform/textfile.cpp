@@ -1,5 +1,7 @@
 #include "textfile.h"
 
+#include "replacedfile.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -22,7 +24,7 @@ void saveLinesToFile(const QString &path, const QStringList &lines)
     for (const QString &line : lines)
         text += line + QStringLiteral("\r\n");
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toLocal8Bit()) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !writeAll(file, text.toLocal8Bit()) || !file.commit())
         fail(QStringLiteral("Cannot create file"), path, file.errorString());
 }
 

@@ -3,6 +3,7 @@
 #include "nuvgrid.h"
 
 #include "nuvoraapiclient.h"
+#include "replacedfile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -110,14 +111,21 @@ void NUV_gridSavetofile(StringGrid *Grid, const QString &Filename)
     if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error(
             QStringLiteral("Cannot create file \"%1\". %2").arg(Filename, file.errorString()).toStdString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
+    QString error;
+    if (!platform::writeAll(file, bytes)) {
+        error = file.errorString();
         file.cancelWriting();
-        addToTraceMemo(QStringLiteral("Error saving file: ") + error);
-        return;
+        file.commit(); // discards the temporary file
+    } else if (!file.commit()) {
+        error = file.errorString();
     }
-    if (!file.commit())
-        addToTraceMemo(QStringLiteral("Error saving file: ") + file.errorString());
+    if (error.isEmpty())
+        return;
+    // The trace line is on the "API messages" tab, which the operator may not be looking at; the
+    // error box tells them wherever they are.
+    const QString line = QStringLiteral("Error saving file: ") + error;
+    addToTraceMemo(line);
+    throw std::runtime_error(line.toStdString());
 }
 
 void NUV_gridLoadfromfile(StringGrid *Grid, const QString &Filename)
@@ -132,21 +140,34 @@ void NUV_gridLoadfromfile(StringGrid *Grid, const QString &Filename)
                                      .arg(kMaxGridCsvBytes / (1024 * 1024))
                                      .toStdString());
 
+    // Read in pieces, so that a read failing part-way keeps what came before it.
     QString error;
-    QByteArray bytes = file.read(kMaxGridCsvBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        error = file.errorString();
-        bytes.clear();
-    } else if (bytes.size() > kMaxGridCsvBytes) {
-        error = QStringLiteral("the file is larger than %1 MB").arg(kMaxGridCsvBytes / (1024 * 1024));
-        bytes.clear();
+    QByteArray bytes;
+    while (bytes.size() <= kMaxGridCsvBytes) {
+        const QByteArray piece = file.read(std::min<qint64>(kMaxGridCsvBytes + 1 - bytes.size(), 1024 * 1024));
+        if (file.error() != QFileDevice::NoError) {
+            error = file.errorString();
+            break;
+        }
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
     }
+    if (bytes.size() > kMaxGridCsvBytes) {
+        error = QStringLiteral("the file is larger than %1 MB").arg(kMaxGridCsvBytes / (1024 * 1024));
+        bytes.truncate(kMaxGridCsvBytes);
+    }
+    if (!error.isEmpty())
+        bytes.truncate(bytes.lastIndexOf('\n') + 1); // the lines read whole
 
     // Rows gathered first, then put in at once: the grid repaints once.
     const QString text = QString::fromLocal8Bit(bytes);
     bytes.clear();
+    StringTable &t = Grid->table();
     GridCsvReader reader(text);
-    const QStringList titles = reader.next(kMaxGridCsvColumns);
+    // Titles come from the file's first line; when a failed read gave not even that, the grid's
+    // own titles stay.
+    const QStringList titles = text.isEmpty() && !error.isEmpty() ? t.row(0) : reader.next(kMaxGridCsvColumns);
     const int cols = std::max<int>(1, int(titles.size()));
     QVector<QStringList> rows{titles};
     while (!reader.atEnd()) {
@@ -157,7 +178,6 @@ void NUV_gridLoadfromfile(StringGrid *Grid, const QString &Filename)
         rows << reader.next(cols);
     }
 
-    StringTable &t = Grid->table();
     Grid->beginUpdate();
     t.setRowCount(0);
     t.setColCount(cols);

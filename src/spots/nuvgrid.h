@@ -75,9 +75,11 @@ void nuvgrid_ClearDBclumn(StringGrid *grid, const QString &Whattoclear, int ktoc
 // as it stands.
 //
 // The save replaces the file; a file that cannot be created raises, a failed write is reported
-// in the main window's trace memo and leaves any former file as it was. The load replaces the
-// grid's content, titles and column count by the file's; a file that cannot be opened (or is
-// larger than kMaxGridCsvBytes) raises and leaves the grid unchanged.
+// in the main window's trace memo and raises too, and leaves any former file as it was. The load
+// replaces the grid's content, titles and column count by the file's; a file that cannot be
+// opened (or is larger than kMaxGridCsvBytes) raises and leaves the grid unchanged. A read that
+// fails part-way is reported in the trace memo and keeps the lines read whole before it (and the
+// grid's titles when not even the first line was read).
 void NUV_gridSavetofile(StringGrid *Grid, const QString &Filename);
 void NUV_gridLoadfromfile(StringGrid *Grid, const QString &Filename);
 

@@ -5,10 +5,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 using platform::IniFile;
 
@@ -178,15 +183,64 @@ private slots:
     void readOnlyFileIsNotWritten()
     {
         RUN_WHERE_PERMISSIONS_BIND();
-        const QByteArray before = "[Items]\r\nMy call=VK1AA\r\n";
-        writeFile(path(), before);
-        QFile::setPermissions(path(), QFile::ReadOwner);
+        readOnlyFileStays(QFile::ReadOwner);
+    }
+
+    // Root may write any file: the program still leaves a read-only settings file as it is.
+    void readOnlyFileIsNotWrittenByRootEither()
+    {
+        if (permissionsBind(dir.path()))
+            QSKIP("file modes bind this process; readOnlyFileIsNotWritten covers it");
+        readOnlyFileStays(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+
+    // A save run as root (by sudo, say) leaves the operator's file theirs, or their next run could
+    // neither read nor save it.
+    void saveKeepsTheFilesOwnerAndGroup()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("no owner ids to keep on this system");
+#else
+        writeFile(path(), "[Items]\r\nMy call=VK1AA\r\n");
+        if (::chown(QFile::encodeName(path()).constData(), 12345, 12346) != 0)
+            QSKIP("only a privileged process can give a file to another user");
         IniFile ini(path());
-        QVERIFY(!ini.writeString("Items", "My call", "VK2BB"));
+        QVERIFY(ini.writeString("Items", "My call", "VK2BB"));
         QVERIFY(ini.beginUpdate());
-        ini.writeString("Items", "My call", "VK2BB");
-        QVERIFY(!ini.commitUpdate());
-        QCOMPARE(readFile(path()), before);
+        ini.writeString("Items", "My Grid", "QF22");
+        QVERIFY(ini.commitUpdate());
+        QCOMPARE(readFile(path()), QByteArray("[Items]\r\nMy call=VK2BB\r\nMy Grid=QF22\r\n"));
+        const QFileInfo info(path());
+        QCOMPARE(info.ownerId(), 12345u);
+        QCOMPARE(info.groupId(), 12346u);
+#endif
+    }
+
+    // A file of a few megabytes (a long history of keys another program keeps there) is read and
+    // written like a small one; only one beyond the bound is not read, and never replaced.
+    void largeFilesAreReadUpToTheBound()
+    {
+        QByteArray large = "[Items]\r\nMy call=VK1AA\r\n[History]\r\n";
+        for (int i = 0; large.size() < 3 * 1024 * 1024; ++i)
+            large += "entry" + QByteArray::number(i) + "=" + QByteArray(100, 'h') + "\r\n";
+        large += "[Last]\r\nkey=end\r\n";
+        writeFile(path(), large);
+        IniFile ini(path());
+        QCOMPARE(ini.readString("Items", "My call", {}), QStringLiteral("VK1AA"));
+        QCOMPARE(ini.readString("Last", "key", {}), QStringLiteral("end"));
+        QVERIFY(ini.writeString("Last", "key", "changed"));
+        QVERIFY(ini.writeString("Items", "My Grid", "QF22"));
+        large.replace("key=end", "key=changed");
+        large.replace("My call=VK1AA\r\n", "My call=VK1AA\r\nMy Grid=QF22\r\n");
+        QCOMPARE(readFile(path()), large);
+
+        QFile f(path());
+        QVERIFY(f.resize(IniFile::maxFileSize + 1));
+        const QByteArray tooLarge = readFile(path());
+        QCOMPARE(ini.readString("Items", "My call", "dflt"), QStringLiteral("dflt"));
+        QVERIFY(!ini.beginUpdate());
+        QVERIFY(!ini.writeString("Items", "My call", "VK2BB"));
+        QCOMPARE(readFile(path()), tooLarge);
     }
 
     // On a full disk a write fails and the old file stays whole.
@@ -241,6 +295,24 @@ private slots:
         const QString exe = QCoreApplication::applicationFilePath();
         const QString expected = exe.endsWith(".exe") ? exe.chopped(4) + ".ini" : exe + ".ini";
         QCOMPARE(platform::settingsFilePath(), expected);
+    }
+
+private:
+    // Neither a write nor an update replaces the read-only file, and it keeps its mode.
+    void readOnlyFileStays(QFile::Permissions readOnly)
+    {
+        const QByteArray before = "[Items]\r\nMy call=VK1AA\r\n";
+        writeFile(path(), before);
+        QFile::setPermissions(path(), readOnly);
+        IniFile ini(path());
+        QVERIFY(!ini.writeString("Items", "My call", "VK2BB"));
+        QVERIFY(ini.beginUpdate());
+        ini.writeString("Items", "My call", "VK2BB");
+        QVERIFY(!ini.commitUpdate());
+        QCOMPARE(readFile(path()), before);
+        const auto modeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+            | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(QFile::permissions(path()) & modeBits, readOnly);
     }
 };
 

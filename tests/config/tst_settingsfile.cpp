@@ -16,9 +16,11 @@
 #include "testmain.h"
 #include "udpinterface.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -301,6 +303,62 @@ private slots:
         QCOMPARE(answer.last().title, QStringLiteral("KYT Log error"));
         QCOMPARE(answer.last().text, QStringLiteral("Saving ini file"));
         QVERIFY(!QFile::exists(platform::settingsFilePath()));
+    }
+
+    // A file far beyond a few kilobytes (here a long section another program keeps) is still the
+    // operator's settings file: read at start, and replaced by a save.
+    void largeSettingsFileIsReadAtStartAndSaved()
+    {
+        QByteArray file = "[Items]\r\nMy call=VK3BIG\r\n[Colours]\r\nHot=0x123456\r\n"
+                          "[Services]\r\nQRZ=http://127.0.0.1:9/qrz\r\n[Notes]\r\n";
+        for (int i = 0; file.size() < 1024 * 1024; ++i)
+            file += "note" + QByteArray::number(i) + "=" + QByteArray(100, 'n') + "\r\n";
+        writeFile(path(), file);
+        testsupport::AppFixture app;
+        flagNuvoraSpots = Flagpotaspots = false;
+        testsupport::ModalAnswerer answer;
+        testsupport::showMainWindow();
+        QCOMPARE(answer.count(), 0);
+        QVERIFY2(formNuvora->windowTitle().startsWith(QStringLiteral("VK3BIG's ")), qPrintable(formNuvora->windowTitle()));
+        QCOMPARE(clhot, TColor(0x123456));
+        QCOMPARE(nuvini::ReadServiceAddresses(path()).qrz, QStringLiteral("http://127.0.0.1:9/qrz"));
+
+        mycall = QStringLiteral("VK3NEW");
+        settings::FormSettings->SpeedButtonSave->click();
+        QCOMPARE(answer.count(), 0);
+        const QByteArray saved = readFile(path());
+        QVERIFY(saved.contains("My call=VK3NEW\r\n"));
+        QVERIFY(saved.contains(file.mid(file.indexOf("[Notes]"))));
+    }
+
+    // A settings file that is there but cannot be read is reported at start, not met with the
+    // built-in settings in silence (a later save would not replace it either).
+    void unreadableSettingsFileIsReportedAtStart_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("beyond the size bound") << "too large";
+    }
+    void unreadableSettingsFileIsReportedAtStart()
+    {
+        QFETCH(QString, kind);
+        const auto removeFolder = qScopeGuard([&] { QDir(path()).removeRecursively(); });
+        if (kind == "folder") {
+            QVERIFY(QDir().mkpath(path()));
+        } else {
+            writeFile(path(), "[Items]\r\nMy call=VK3BIG\r\n");
+            QFile f(path());
+            QVERIFY(f.resize(platform::IniFile::maxFileSize + 1));
+        }
+        testsupport::AppFixture app;
+        flagNuvoraSpots = Flagpotaspots = false;
+        testsupport::ModalAnswerer answer;
+        testsupport::showMainWindow();
+        QCOMPARE(answer.count(), 1);
+        QCOMPARE(answer.last().title, QStringLiteral("KYT Log error"));
+        QCOMPARE(answer.last().text, QStringLiteral("Loading ini file"));
+        QVERIFY(formNuvora->windowTitle().startsWith(QStringLiteral("MYCALL's ")));
+        QVERIFY(formNuvora->Timer1->isActive()); // the program runs on
     }
 
     void serviceAddressesComeFromTheServicesSection()

@@ -3,6 +3,7 @@
 // the spot grids' CSV files and the web look-ups.
 
 #include "appfixture.h"
+#include "filesizelimit.h"
 #include "inifile.h"
 #include "kytdebug.h"
 #include "kytmisc.h"
@@ -137,11 +138,25 @@ private slots:
 
     void editSettingsFileOpensTheFileInUse()
     {
+        // Before the first save there is no file yet: the settings in use are written to open.
+        const QString file = platform::settingsFilePath();
+        QVERIFY(!QFileInfo::exists(file));
+        mycall = QStringLiteral("VK4EDIT");
         QVERIFY(testsupport::chooseMenuBarItem(formNuvora->MainMenu1, {"est1", "Edit2", "EditKYTnuviniNotepad1"}));
-        QTRY_COMPARE(m_app->shellRequests(),
-                     QStringList{Notepadeditor + QLatin1Char(' ')
-                                 + QDir::toNativeSeparators(platform::settingsFilePath())});
-        QVERIFY(QFileInfo(platform::settingsFilePath()).isAbsolute());
+        const QString request = Notepadeditor + QLatin1Char(' ') + QDir::toNativeSeparators(file);
+        QTRY_COMPARE(m_app->shellRequests(), QStringList{request});
+        QVERIFY(QFileInfo(file).isAbsolute());
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().contains("My call=VK4EDIT\r\n"));
+        written.close();
+
+        // A file that is there is opened as it stands, not saved over.
+        mycall = QStringLiteral("VK4LATER");
+        QVERIFY(testsupport::chooseMenuBarItem(formNuvora->MainMenu1, {"est1", "Edit2", "EditKYTnuviniNotepad1"}));
+        QTRY_COMPARE(m_app->shellRequests(), (QStringList{request, request}));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(!written.readAll().contains("VK4LATER"));
     }
 
     void editChosenFile_data()
@@ -280,6 +295,26 @@ private slots:
         f->Memo1->setTextCursor(c);
         QVERIFY(testsupport::chooseMenuItem(testsupport::openContextMenu(memo), {"InsertCRLFatcursorpoistion1"}));
         QCOMPARE(platform::memoLines(f->Memo1), (QStringList{"o", "e", "two"}));
+    }
+
+    // A memo dump that does not fit on the disk is an error, and leaves no part of itself.
+    void traceMemoSaveThatFailsShowsTheErrorBox()
+    {
+        TformNuvora *f = formNuvora;
+        f->PageControl1->setCurrentWidget(f->TabSheet3);
+        const QString dump = Dirfiles + QStringLiteral("/URLAPI Response.txt");
+        platform::setMemoLines(f->Memo1, QStringList(20, QString(200, 'm')));
+        testsupport::errorBoxes().clear();
+        bool chosen = false;
+        {
+            const testsupport::FileSizeLimit limit(1024);
+            if (!limit.available())
+                QSKIP("no file size limit to make the write fail");
+            chosen = testsupport::chooseMenuItem(testsupport::openContextMenu(f->Memo1->viewport()), {"Savetofile1"});
+        }
+        QVERIFY(chosen);
+        QTRY_COMPARE(testsupport::errorBoxes().size(), 1);
+        QVERIFY(!QFile::exists(dump));
     }
 
     void webLookUps_data()

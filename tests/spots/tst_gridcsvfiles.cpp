@@ -2,13 +2,25 @@
 // from another grid, the errors and bounds, and scrolling a grid to a row.
 
 #include "appfixture.h"
+#include "filesizelimit.h"
 #include "gridtext.h"
+#include "kytmisc.h"
+#include "modalanswerer.h"
 #include "nuvgrid.h"
 #include "nuvoraapiclient.h"
+#include "savedialog.h"
 #include "testmain.h"
+#include "useractions.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <thread>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/stat.h>
+#endif
 
 using namespace nuvgrid;
 
@@ -192,6 +204,90 @@ private slots:
         QCOMPARE(grid->cell(0, grid->rowCount() - 1), QStringLiteral("x"));
         QVERIFY(nuvoraapiclient::formNuvora->Memo1->toPlainText().contains(
             QStringLiteral("Error reading file: the file holds more than")));
+    }
+
+    // A read that fails part-way keeps the lines read whole before it and the titles, with the
+    // trace line; here the file grows past the bound while it is read (a pipe, whose size is
+    // unknown when it is opened).
+    void readFailingPartWayKeepsTheRowsReadBeforeIt()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("needs a named pipe");
+#else
+        testsupport::AppFixture app;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("growing.csv");
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        const QByteArray titles = "Date,Call\r\n";
+        const QByteArray line = "x," + QByteArray(1000, 'y') + "\r\n";
+        std::signal(SIGPIPE, SIG_IGN); // the writer meets a reader that has stopped reading
+        std::thread writer([&] {
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(titles) < 0)
+                return;
+            for (qint64 written = 0; written <= kMaxGridCsvBytes; written += line.size())
+                if (f.write(line) < 0)
+                    return;
+        });
+        StringGrid *grid = nuvoraapiclient::formNuvora->sgPOTAlog;
+        NUV_gridLoadfromfile(grid, path);
+        writer.join();
+        const int wholeLines = int((kMaxGridCsvBytes - titles.size()) / line.size());
+        QCOMPARE(grid->table().row(0), (QStringList{"Date", "Call"}));
+        QCOMPARE(grid->rowCount(), 1 + wholeLines);
+        QCOMPARE(grid->table().row(wholeLines), (QStringList{"x", QString(1000, 'y')}));
+        QVERIFY(nuvoraapiclient::formNuvora->Memo1->toPlainText().contains(
+            QStringLiteral("Error reading file: the file is larger than 32 MB")));
+#endif
+    }
+
+    // A read that fails before the first line leaves the grid its own titles and columns.
+    void readFailingAtOnceKeepsTheGridsTitles()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("needs a file that opens but cannot be read");
+#else
+        testsupport::AppFixture app;
+        StringGrid grid;
+        setRows(grid, {{"T1", "T2", "T3"}, {"a", "b", "c"}});
+        // Opens, but its first bytes (address 0) cannot be read.
+        NUV_gridLoadfromfile(&grid, QStringLiteral("/proc/self/mem"));
+        QCOMPARE(rowsOf(grid), (Rows{{"T1", "T2", "T3"}, {"", "", ""}}));
+        QVERIFY(nuvoraapiclient::formNuvora->Memo1->toPlainText().contains(QStringLiteral("Error reading file: ")));
+#endif
+    }
+
+    // A save that fails while writing tells the operator in an error box as well as in the trace
+    // memo, which sits on another tab: here on the "POTA log" tab. No part of the file is left.
+    void failedSaveIsShownInTheErrorBox()
+    {
+        testsupport::AppFixture app;
+        kytmisc::flagNuvoraSpots = kytmisc::Flagpotaspots = false;
+        testsupport::showMainWindow();
+        TformNuvora *f = nuvoraapiclient::formNuvora;
+        f->PageControl1->setCurrentWidget(f->TabSheetPOTAlog);
+        f->sgPOTAlog->setRowCount(20);
+        for (int r = 1; r < 20; ++r)
+            f->sgPOTAlog->setCell(COL_potalogNAME, r, QString(200, 'p'));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("log.csv");
+        platform::setFileChooser([&](const platform::FileDialogRequest &) { return path; });
+        testsupport::errorBoxes().clear();
+        bool chosen = false;
+        {
+            const testsupport::FileSizeLimit limit(1024); // the grid's text is larger
+            if (!limit.available())
+                QSKIP("no file size limit to make the write fail");
+            chosen = testsupport::chooseMenuItem(testsupport::openContextMenu(f->sgPOTAlog->viewport()),
+                                                 {"SavePOTAlogtocsvfile1"});
+        }
+        platform::setFileChooser({});
+        QVERIFY(chosen);
+        QTRY_COMPARE(testsupport::errorBoxes().size(), 1); // the error box opens after the command
+        QVERIFY2(testsupport::errorBoxes().first().startsWith(QStringLiteral("Error saving file: ")),
+                 qPrintable(testsupport::errorBoxes().first()));
+        QVERIFY(f->Memo1->toPlainText().contains(QStringLiteral("Error saving file: ")));
+        QVERIFY(!QFile::exists(path));
     }
 
     void topRowForAGivenRow_data()

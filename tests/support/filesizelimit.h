@@ -1,0 +1,49 @@
+#pragma once
+// A limit on the size of the files this process writes, while the object lives: a write past it
+// fails as on a full disk, also for root and without a disk to fill. Where the system has no
+// such limit, available() is false and the test skips.
+
+#include <QtGlobal>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace testsupport {
+
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes)
+    {
+#ifdef Q_OS_UNIX
+        std::signal(SIGXFSZ, SIG_IGN); // the write fails instead of ending the process
+        if (::getrlimit(RLIMIT_FSIZE, &m_before) != 0)
+            return;
+        rlimit limit = m_before;
+        limit.rlim_cur = rlim_t(bytes);
+        m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+#else
+        Q_UNUSED(bytes);
+#endif
+    }
+    ~FileSizeLimit()
+    {
+#ifdef Q_OS_UNIX
+        if (m_set)
+            ::setrlimit(RLIMIT_FSIZE, &m_before);
+#endif
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+    bool available() const { return m_set; }
+
+private:
+    bool m_set = false;
+#ifdef Q_OS_UNIX
+    rlimit m_before{};
+#endif
+};
+
+} // namespace testsupport
