@@ -11,6 +11,7 @@
 #include "nuvoraapiclient.h"
 #include "savedialog.h"
 #include "textfile.h"
+#include "tracememo.h"
 
 #include <QFileInfo>
 #include <QMenu>
@@ -37,7 +38,6 @@ namespace {
 
 const QString kHeardMark = QStringLiteral("W");
 const QString kNotHeardMark = QStringLiteral("-");
-constexpr int kMemoMaxLines = 5000;
 // A band heard for hours, or a sender of endless distinct calls, keeps the list bounded: past
 // either limit the oldest calls this window listed make room for the new ones.
 constexpr int kHeardCallsKept = 10000;
@@ -127,7 +127,7 @@ TFormUDPInterface::TFormUDPInterface(QWidget *parent)
     buildMenus();
     platform::makeUpperCaseOnly(Editwsjtcall);
     // The memo is on from the start and gets a line per datagram: it keeps the newest lines only.
-    Memo1->setMaximumBlockCount(kMemoMaxLines);
+    platform::boundTraceMemo(Memo1);
     // All entries have one height, so a long list is laid out without measuring every entry.
     ListBoxWsjtcalls->setUniformItemSizes(true);
     watchHeardList();
@@ -447,7 +447,7 @@ void TFormUDPInterface::announceAlive()
 void TFormUDPInterface::FilterdebugMessage(const QString &, const QString &linestring)
 {
     if (Flag_debugUDP && !Flag_destroying)
-        Memo1->appendPlainText(linestring);
+        platform::appendTraceLine(Memo1, linestring);
 }
 
 void TFormUDPInterface::showdebugline(const QString &, const QString &msg)
@@ -455,7 +455,7 @@ void TFormUDPInterface::showdebugline(const QString &, const QString &msg)
     if (!Flag_debugUDP || Flag_destroying)
         return;
     const qsizetype lf = msg.indexOf(QLatin1Char('\n'));
-    Memo1->appendPlainText(kytmisc::Msc_maketimestring() + QLatin1Char(' ') + (lf < 0 ? msg : msg.left(lf)));
+    platform::appendTraceLine(Memo1, kytmisc::Msc_maketimestring() + QLatin1Char(' ') + (lf < 0 ? msg : msg.left(lf)));
     // Placing the caret lays the line out again; while the window is hidden that is done once, when
     // it is shown, not for every datagram of a busy band.
     if (Memo1->isVisible())
