@@ -11,6 +11,7 @@
 #include "nuvoraapiclient.h"
 #include "savedialog.h"
 #include "textfile.h"
+#include "tracememo.h"
 
 #include <QFileInfo>
 #include <QMenu>
@@ -37,11 +38,11 @@ namespace {
 
 const QString kHeardMark = QStringLiteral("W");
 const QString kNotHeardMark = QStringLiteral("-");
-constexpr int kMemoMaxLines = 5000;
-// A band heard for hours, or a sender of endless distinct calls, keeps the list bounded: past
-// either limit the oldest calls this window listed make room for the new ones.
+// A band heard for hours, or a sender of endless distinct calls, keeps the list bounded: past the
+// limit the calls heard least recently make room for the new ones. No callsign comes near the
+// length limit; a longer text is junk and is not listed.
 constexpr int kHeardCallsKept = 10000;
-constexpr qsizetype kHeardCharsKept = 500000;
+constexpr qsizetype kHeardCallMaxChars = 32;
 
 // Link state of the program so named; programs without one count as never heard.
 int linkStateOf(const QString &word)
@@ -127,7 +128,7 @@ TFormUDPInterface::TFormUDPInterface(QWidget *parent)
     buildMenus();
     platform::makeUpperCaseOnly(Editwsjtcall);
     // The memo is on from the start and gets a line per datagram: it keeps the newest lines only.
-    Memo1->setMaximumBlockCount(kMemoMaxLines);
+    platform::boundTraceMemo(Memo1);
     // All entries have one height, so a long list is laid out without measuring every entry.
     ListBoxWsjtcalls->setUniformItemSizes(true);
     watchHeardList();
@@ -447,7 +448,7 @@ void TFormUDPInterface::announceAlive()
 void TFormUDPInterface::FilterdebugMessage(const QString &, const QString &linestring)
 {
     if (Flag_debugUDP && !Flag_destroying)
-        Memo1->appendPlainText(linestring);
+        platform::appendTraceLine(Memo1, linestring);
 }
 
 void TFormUDPInterface::showdebugline(const QString &, const QString &msg)
@@ -455,7 +456,7 @@ void TFormUDPInterface::showdebugline(const QString &, const QString &msg)
     if (!Flag_debugUDP || Flag_destroying)
         return;
     const qsizetype lf = msg.indexOf(QLatin1Char('\n'));
-    Memo1->appendPlainText(kytmisc::Msc_maketimestring() + QLatin1Char(' ') + (lf < 0 ? msg : msg.left(lf)));
+    platform::appendTraceLine(Memo1, kytmisc::Msc_maketimestring() + QLatin1Char(' ') + (lf < 0 ? msg : msg.left(lf)));
     // Placing the caret lays the line out again; while the window is hidden that is done once, when
     // it is shown, not for every datagram of a busy band.
     if (Memo1->isVisible())
@@ -572,22 +573,33 @@ void TFormUDPInterface::indexHeardCalls(int first, int last, int delta)
         if (!item)
             continue;
         const QString key = heardKey(item->text());
-        m_heardChars += delta * item->text().size();
-        const int count = m_heardIndex.value(key) + delta;
-        if (count > 0)
-            m_heardIndex.insert(key, count);
-        else
-            m_heardIndex.remove(key);
+        const auto heard = m_heardIndex.find(key);
+        if (delta > 0) {
+            if (heard != m_heardIndex.end()) {
+                ++heard->rows;
+            } else {
+                m_heardRecency.push_back(key);
+                m_heardIndex.insert(key, HeardCall{1, std::prev(m_heardRecency.end())});
+            }
+        } else if (heard != m_heardIndex.end() && --heard->rows == 0) {
+            m_heardRecency.erase(heard->recency);
+            m_heardIndex.erase(heard);
+        }
     }
 }
 
 void TFormUDPInterface::rebuildHeardIndex()
 {
+    std::list<QString> before;
+    before.swap(m_heardRecency);
     m_heardIndex.clear();
-    m_heardChars = 0;
     indexHeardCalls(0, ListBoxWsjtcalls->count() - 1, 1);
-    if (ListBoxWsjtcalls->count() == 0)
-        m_heardOrder.clear();
+    // Calls listed before keep their place in the order of hearing, ahead of the ones new to it.
+    for (auto key = before.rbegin(); key != before.rend(); ++key) {
+        const auto heard = m_heardIndex.find(*key);
+        if (heard != m_heardIndex.end())
+            m_heardRecency.splice(m_heardRecency.begin(), m_heardRecency, heard->recency);
+    }
 }
 
 // Row at which the call keeps the list in alphabetical order: after every entry that sorts before
@@ -607,39 +619,32 @@ int TFormUDPInterface::heardInsertRow(const QString &call) const
     return low;
 }
 
-// Row of an entry with exactly this text, -1 when there is none. The list is kept sorted, so the
+// Row of an entry whose key is this one, -1 when there is none. The list is kept sorted, so the
 // search starts where the call sorts; entries put out of order by hand are still found.
-int TFormUDPInterface::heardRowOf(const QString &call) const
+int TFormUDPInterface::heardRowOfKey(const QString &key) const
 {
-    const QString key = call.toUpper();
-    for (int row = heardInsertRow(call) - 1;
-         row >= 0 && QString::localeAwareCompare(ListBoxWsjtcalls->item(row)->text().toUpper(), key) == 0; --row)
-        if (ListBoxWsjtcalls->item(row)->text() == call)
+    const QString upper = key.toUpper();
+    for (int row = heardInsertRow(key) - 1;
+         row >= 0 && QString::localeAwareCompare(ListBoxWsjtcalls->item(row)->text().toUpper(), upper) == 0; --row)
+        if (heardKey(ListBoxWsjtcalls->item(row)->text()) == key)
             return row;
     for (int row = 0; row < ListBoxWsjtcalls->count(); ++row)
-        if (ListBoxWsjtcalls->item(row)->text() == call)
+        if (heardKey(ListBoxWsjtcalls->item(row)->text()) == key)
             return row;
     return -1;
 }
 
-void TFormUDPInterface::dropOldestHeardCalls()
+void TFormUDPInterface::dropLeastRecentlyHeardCalls()
 {
-    while ((ListBoxWsjtcalls->count() > kHeardCallsKept || m_heardChars > kHeardCharsKept) && !m_heardOrder.empty()) {
-        const QString oldest = m_heardOrder.front();
-        m_heardOrder.pop_front();
-        if (m_heardIndex.contains(heardKey(oldest))) {
-            const int row = heardRowOf(oldest);
-            if (row >= 0)
-                delete ListBoxWsjtcalls->takeItem(row);
+    while (ListBoxWsjtcalls->count() > kHeardCallsKept && !m_heardRecency.empty()) {
+        const QString key = m_heardRecency.front();
+        const int row = heardRowOfKey(key);
+        if (row >= 0) {
+            delete ListBoxWsjtcalls->takeItem(row); // leaves the order once its last row goes
+        } else { // not listed after all
+            m_heardIndex.remove(key);
+            m_heardRecency.pop_front();
         }
-    }
-    // Calls the user deleted leave stale entries behind: shed them before they outnumber the list.
-    if (m_heardOrder.size() > 2 * size_t(kHeardCallsKept)) {
-        std::deque<QString> kept;
-        for (const QString &call : m_heardOrder)
-            if (m_heardIndex.contains(heardKey(call)))
-                kept.push_back(call);
-        m_heardOrder.swap(kept);
     }
 }
 
@@ -650,13 +655,15 @@ bool TFormUDPInterface::FT8CallSpotted(const QString &DX_Call) const
 
 void TFormUDPInterface::ProcessWsjtReceivedcall(const QString &DX_call)
 {
-    if (DX_call == QLatin1String("F0X"))
+    if (DX_call == QLatin1String("F0X") || DX_call.size() > kHeardCallMaxChars)
         return;
-    if (FT8CallSpotted(DX_call)) {
-        ListBoxWsjtcalls->insertItem(heardInsertRow(DX_call), DX_call);
-        m_heardOrder.push_back(DX_call);
-        dropOldestHeardCalls();
+    const auto heard = m_heardIndex.find(heardKey(DX_call));
+    if (heard == m_heardIndex.end()) {
+        ListBoxWsjtcalls->insertItem(heardInsertRow(DX_call), DX_call); // joins the order as the latest
+        dropLeastRecentlyHeardCalls();
         ListBoxWsjtcalls->update();
+    } else {
+        m_heardRecency.splice(m_heardRecency.end(), m_heardRecency, heard->recency); // heard again just now
     }
     if (TformNuvora *f = nuvoraapiclient::formNuvora) {
         markHeardRows(f->SGNuv, nuvgrid::kCallsign, nuvgrid::kdb, DX_call);

@@ -5,7 +5,7 @@
 #include <QAbstractSocket>
 #include <QHash>
 #include <QWidget>
-#include <deque>
+#include <list>
 
 #include "ui_udpinterface.h"
 
@@ -117,18 +117,22 @@ private:
     void indexHeardCalls(int first, int last, int delta);
     void rebuildHeardIndex();
     int heardInsertRow(const QString &call) const;
-    int heardRowOf(const QString &call) const;
-    void dropOldestHeardCalls();
+    int heardRowOfKey(const QString &key) const;
+    void dropLeastRecentlyHeardCalls();
 
     quint16 m_listenerPort = 0;
     bool m_memoScrollPending = false;
-    // How often each call stands in ListBoxWsjtcalls, keyed case-blind. It follows the list box
-    // through its model, whoever changes it, so a look-up never scans the list.
-    QHash<QString, int> m_heardIndex;
-    qsizetype m_heardChars = 0; // characters held by the list, followed the same way
-    // The calls this window put in the list, oldest first, so a band heard for hours keeps the
-    // newest calls within a bounded list.
-    std::deque<QString> m_heardOrder;
+    // Each call standing in ListBoxWsjtcalls, keyed case-blind: how often it stands there and its
+    // place in the order of hearing. It follows the list box through its model, whoever changes
+    // it, so a look-up never scans the list and a call that leaves the list leaves the order too.
+    struct HeardCall {
+        int rows = 0;
+        std::list<QString>::iterator recency;
+    };
+    QHash<QString, HeardCall> m_heardIndex;
+    // The listed calls' keys, the one heard least recently first, so a band heard for hours keeps
+    // the calls heard lately within a bounded list.
+    std::list<QString> m_heardRecency;
 
     bool m_binding = false; // a failed opening is reported by the error box alone
 };

@@ -12,6 +12,7 @@
 #include "nuvini.h"
 #include "pota.h"
 #include "trace.h"
+#include "tracememo.h"
 #include "udpinterface.h"
 #include "widgets.h"
 
@@ -199,6 +200,7 @@ void TformNuvora::FormCreate()
     MyApikey.clear();
 
     Memo1->clear();
+    platform::boundTraceMemo(Memo1);
     selectPageQuietly(0);
 
     // The three grids, and their painters reading the current-spot call at every cell.

@@ -10,6 +10,7 @@
 #include "nuvoraapiclient.h"
 #include "services.h"
 #include "stringgrid.h"
+#include "tracememo.h"
 #include "udpinterface.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ const QString kNoInternet = QStringLiteral("No internet connection available");
 void traceLine(const QString &line)
 {
     if (nuvoraapiclient::formNuvora)
-        nuvoraapiclient::formNuvora->Memo1->appendPlainText(line);
+        platform::appendTraceLine(nuvoraapiclient::formNuvora->Memo1, line);
 }
 
 bool tracingRefreshes()

@@ -8,6 +8,7 @@
 #include "potaapi.h"
 #include "stringgrid.h"
 #include "trace.h"
+#include "tracememo.h"
 #include "udpinterface.h"
 #include "widgets.h"
 
@@ -212,7 +213,7 @@ void TPotaSpots::ProcessSpotDataWithAges(const JsonValue *SpotData, platform::Ra
         return;
     TformNuvora *f = nuvoraapiclient::formNuvora;
     if (kytmisc::flag_debug && f->CB_Refreshes->isChecked())
-        f->Memo1->appendPlainText(QString::fromStdString(SpotData->dump()));
+        platform::appendTraceLine(f->Memo1, QString::fromStdString(SpotData->dump()));
     const spotrows::HeardCheck notHeard = [](const QString &call) {
         return !udpinterface::FormUDPInterface || udpinterface::FormUDPInterface->FT8CallSpotted(call);
     };

@@ -9,6 +9,7 @@
 #include "nuvoraapiclient.h"
 #include "potaapi.h"
 #include "services.h"
+#include "tracememo.h"
 
 #include <QUrl>
 
@@ -22,7 +23,7 @@ namespace {
 void memoLine(const QString &line)
 {
     if (formNuvora)
-        formNuvora->Memo1->appendPlainText(line);
+        platform::appendTraceLine(formNuvora->Memo1, line);
 }
 
 bool spotsSentTicked()

@@ -5,6 +5,7 @@
 #include "kytmisc.h"
 #include "settings.h"
 #include "textfile.h"
+#include "tracememo.h"
 #include "widgets.h"
 
 #include <QMenu>
@@ -27,6 +28,7 @@ TFormDebug::TFormDebug(QWidget *parent)
 {
     setupUi(this);
     move(0, 0);
+    platform::boundTraceMemo(Memo11);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -120,14 +122,14 @@ void TFormDebug::showdebugline(const QString &source, const QString &text)
     // The memo would turn a carriage return left before the cut into a second, empty line.
     if (line.endsWith(QLatin1Char('\r')))
         line.chop(1);
-    Memo11->appendPlainText(line);
+    platform::appendTraceLine(Memo11, line);
     QScrollBar *bar = Memo11->verticalScrollBar();
     bar->setValue(bar->maximum());
 }
 
 void TFormDebug::Addtomemo(const QString &line2add)
 {
-    Memo11->appendPlainText(line2add);
+    platform::appendTraceLine(Memo11, line2add);
 }
 
 } // namespace kytdebug

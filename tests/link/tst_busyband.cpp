@@ -33,6 +33,17 @@ QStringList heard()
     return out;
 }
 
+// Sends "Wsjt" datagrams for the calls from the log program's socket, a hundred at a time so that
+// the listener's receive buffer holds them, and returns once the program has handled them all.
+void deliverAll(LinkRig &rig, const QString &band, const QStringList &calls)
+{
+    for (qsizetype i = 0; i < calls.size(); i += 100) {
+        for (qsizetype j = i; j < std::min(i + 100, calls.size()) - 1; ++j)
+            rig.log.send(wsjt(band, calls[j]));
+        rig.deliver(wsjt(band, calls[std::min(i + 100, calls.size()) - 1]));
+    }
+}
+
 // A sibling that sends distinct heard calls, about ten thousand a second, from a thread of its
 // own for the given time.
 class Flooder : public QThread {
@@ -143,34 +154,51 @@ private slots:
         QVERIFY(!udp->FT8CallSpotted(QStringLiteral("G4XYZ")));
     }
 
-    void heardListKeepsTheNewestCallsWithinItsLimits()
+    void heardListDropsTheCallHeardLeastRecently()
     {
         LinkRig rig;
         auto *udp = rig.udp();
-        rig.deliver(wsjt(QStringLiteral("20"), QStringLiteral("K1ABC"))); // on 20 m from here on
-        for (int i = 0; i < 10050; ++i)
-            udp->ProcessWsjtReceivedcall(QStringLiteral("C%1X").arg(i));
+        const auto hear = [&](const QStringList &calls) { deliverAll(rig, QStringLiteral("20"), calls); };
+        hear({"K1ABC", "G4OLD", "VE3DEL"}); // on 20 m from here on
+        udp->UDPDeleteCall(QStringLiteral("VE3DEL"));
+        QStringList many;
+        for (int i = 0; i < 9997; ++i)
+            many << QStringLiteral("C%1X").arg(i);
+        hear(many);
+        hear({"K1ABC", "VE3DEL"}); // heard again, and deleted then heard again: 10,000 calls
         QCOMPARE(udp->ListBoxWsjtcalls->count(), 10000);
-        QVERIFY(udp->FT8CallSpotted(QStringLiteral("K1ABC"))); // the oldest made room
-        QVERIFY(udp->FT8CallSpotted(QStringLiteral("C49X")));
-        QVERIFY(!udp->FT8CallSpotted(QStringLiteral("C50X")));
-        QVERIFY(!udp->FT8CallSpotted(QStringLiteral("C10049X")));
 
-        // Long calls over the socket: the characters held stay bounded too, the newest kept.
-        for (char c = 'A'; c < 'I'; ++c)
-            rig.deliver(wsjt(QStringLiteral("20"), QString(60000, QLatin1Char(c))));
+        hear({"N1NEW", "N2NEW", "N3NEW"});
+        QCOMPARE(udp->ListBoxWsjtcalls->count(), 10000);
+        for (const char *gone : {"G4OLD", "C0X", "C1X"})
+            QVERIFY2(udp->FT8CallSpotted(QLatin1String(gone)), gone);
+        for (const char *kept : {"K1ABC", "VE3DEL", "C2X", "C9996X", "N1NEW", "N3NEW"})
+            QVERIFY2(!udp->FT8CallSpotted(QLatin1String(kept)), kept);
         const QStringList listed = heard();
-        qsizetype chars = 0;
-        for (const QString &call : listed)
-            chars += call.size();
-        QVERIFY2(chars <= 500000, qPrintable(QString::number(chars)));
-        for (char c = 'A'; c < 'I'; ++c)
-            QVERIFY(listed.contains(QString(60000, QLatin1Char(c))));
-        QVERIFY(!udp->FT8CallSpotted(QStringLiteral("C10049X")));
-        QVERIFY(udp->FT8CallSpotted(QStringLiteral("C50X")));
         QVERIFY(std::is_sorted(listed.begin(), listed.end(), [](const QString &a, const QString &b) {
             return QString::localeAwareCompare(a.toUpper(), b.toUpper()) < 0;
         }));
+    }
+
+    void heardListTakesNoCallLongerThan32Characters()
+    {
+        LinkRig rig;
+        auto *udp = rig.udp();
+        QStringList real;
+        for (int i = 0; i < 500; ++i)
+            real << QStringLiteral("K%1RL").arg(i);
+        const QString longest = QString(32, QLatin1Char('L'));
+        deliverAll(rig, QStringLiteral("40"), real + QStringList{longest, QString(33, QLatin1Char('M'))});
+        QStringList junk;
+        for (char c = 'A'; c < 'J'; ++c)
+            junk << QString(62000, QLatin1Char(c));
+        deliverAll(rig, QStringLiteral("40"), junk);
+
+        QCOMPARE(udp->ListBoxWsjtcalls->count(), 501);
+        QVERIFY(!udp->FT8CallSpotted(longest));
+        QVERIFY(udp->FT8CallSpotted(QString(33, QLatin1Char('M'))));
+        for (const QString &call : real)
+            QVERIFY2(!udp->FT8CallSpotted(call), qPrintable(call));
     }
 
     void gridIsRepaintedOnlyWhenAHeardMarkChanges()

@@ -9,9 +9,12 @@
 #include "nuvgrid.h"
 #include "savedialog.h"
 #include "testmain.h"
+#include "tracememo.h"
+#include "widgets.h"
 
 #include <QFile>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QUdpSocket>
 #include <QTemporaryDir>
 
@@ -90,6 +93,22 @@ private slots:
         QScrollBar *bar = udp->Memo1->verticalScrollBar();
         QCOMPARE(bar->value(), bar->maximum());
         udp->hide();
+    }
+
+    void memoKeepsItsTextBoundedUnderLongDatagrams()
+    {
+        LinkRig rig;
+        auto *udp = rig.udp();
+        udp->Memo1->clear();
+        for (int i = 0; i < 100; ++i) // 6 million characters in all, one datagram at a time
+            rig.deliver(QByteArray(60000, char('a' + i % 26)));
+        QVERIFY2(udp->Memo1->document()->characterCount() <= platform::kTraceMemoMaxChars,
+                 qPrintable(QString::number(udp->Memo1->document()->characterCount())));
+        const QStringList lines = platform::memoLines(udp->Memo1);
+        QVERIFY(lines.size() >= 60);
+        const QStringList newest = lines.mid(lines.size() - 4); // the newest stay
+        QVERIFY(newest.filter(QStringLiteral(" sync,nobody,")).size() >= 1);
+        QVERIFY(newest.filter(QString(60000, QLatin1Char('a' + 99 % 26))).size() == 1);
     }
 
     void clientSendsFromTheLoopbackAddress()

@@ -14,6 +14,7 @@
 #include "testmain.h"
 #include "soundoutput.h"
 #include "udpinterface.h"
+#include "widgets.h"
 
 #include <QFile>
 #include <QSignalBlocker>
@@ -425,6 +426,22 @@ private slots:
         formNuvora->CB_Refreshes->setChecked(false);
         refresh();
         QCOMPARE(formNuvora->Memo1->toPlainText(), QString());
+    }
+
+    void traceMemoKeepsTheNewestLines()
+    {
+        serve({});
+        kytmisc::flag_debug = true;
+        QTest::mouseClick(formNuvora->CB_Refreshes, Qt::LeftButton);
+        QVERIFY(formNuvora->CB_Refreshes->isChecked());
+        const QString request = "API request sent : " + svc->server.baseUrl() + "/api/ALL";
+        QStringList written;
+        for (int i = 0; i < 840; ++i) { // six lines each
+            kytmisc::STR_system_time = QString::number(i);
+            refresh();
+            written << request << QString() << "UTC :" + QString::number(i) << QString() << "[]" << QString();
+        }
+        QCOMPARE(platform::memoLines(formNuvora->Memo1), written.mid(written.size() - 5000));
     }
 };
 

@@ -14,11 +14,15 @@
 #include "stringgrid.h"
 #include "testmain.h"
 #include "udpinterface.h"
+#include "jsonreader.h"
+#include "tracememo.h"
+#include "widgets.h"
 
 #include <QFile>
 #include <QLocale>
 #include <QSignalBlocker>
 #include <QTest>
+#include <QTextDocument>
 #include <memory>
 
 using namespace testsupport;
@@ -376,6 +380,39 @@ private slots:
         QVERIFY(lines[0].startsWith("[{"));
         QVERIFY(lines[0].contains(R"("spotId":31000001)"));
         QVERIFY(lines[0].contains(R"("comments":"line\nbreak")"));
+    }
+
+    void tracedListsKeepTheMemoBoundedAndShowLongOnesCut()
+    {
+        // Two lists of 1,500 spots, each traced as one line of more than 256 Ki characters.
+        QJsonArray lists[2];
+        for (int i = 0; i < 1500; ++i)
+            for (int l = 0; l < 2; ++l)
+                lists[l].append(potaSpot(QStringLiteral("K%1L%2").arg(i).arg(l), "2024-05-01T14:25:00"));
+        qsizetype traced[2];
+        for (int l = 0; l < 2; ++l)
+            traced[l] = QString::fromStdString(platform::parseJson(jsonText(lists[l]))->dump()).size();
+        QVERIFY(traced[0] > platform::kTraceLineMaxChars);
+        kytmisc::flag_debug = true;
+        QTest::mouseClick(formNuvora->CB_Refreshes, Qt::LeftButton);
+        QVERIFY(formNuvora->CB_Refreshes->isChecked());
+        for (int i = 0; i < 24; ++i) { // enough to fill the memo several times over
+            serve(lists[i % 2]);
+            refresh();
+        }
+
+        QTextDocument *doc = formNuvora->Memo1->document();
+        QVERIFY2(doc->characterCount() <= platform::kTraceMemoMaxChars, qPrintable(QString::number(doc->characterCount())));
+        const QStringList lines = platform::memoLines(formNuvora->Memo1);
+        QVERIFY(lines.size() >= 10); // the newest lists stay
+        for (int i = 0; i < lines.size(); ++i) {
+            const int l = (24 - lines.size() + i) % 2;
+            const QString tail = QStringLiteral(" ... [%1 characters left out]").arg(traced[l] - platform::kTraceLineMaxChars);
+            QVERIFY(lines[i].startsWith(QStringLiteral("[{\"")));
+            QVERIFY2(lines[i].endsWith(tail), qPrintable(lines[i].right(60)));
+            QCOMPARE(lines[i].size(), platform::kTraceLineMaxChars + tail.size());
+        }
+        QVERIFY(lines.last().contains(QStringLiteral("K0L1")));
     }
 
     void lookUpsRequestTheirAddresses()

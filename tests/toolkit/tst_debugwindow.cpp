@@ -8,6 +8,7 @@
 #include "savedialog.h"
 #include "settings.h"
 #include "testmain.h"
+#include "tracememo.h"
 #include "useractions.h"
 #include "widgets.h"
 
@@ -81,6 +82,30 @@ private slots:
         QCOMPARE(platform::memoLines(FormDebug->Memo11),
                  QStringList({QStringLiteral("added"), QStringLiteral("UDP      : 07:05:09 hello"),
                               QStringLiteral("UDP      : 07:05:09 dos")}));
+    }
+
+    void memoKeepsTheNewestLinesAndShowsLongOnesCut()
+    {
+        kytmisc::flag_debug = true;
+        for (int i = 0; i < 5003; ++i)
+            FormDebug->Addtomemo(QStringLiteral("line %1").arg(i));
+        const QString answer = QString(300000, QLatin1Char('x'));
+        FormDebug->showdebugline(QStringLiteral("S"), answer + QStringLiteral("\nsecond line"));
+        QStringList lines = platform::memoLines(FormDebug->Memo11);
+        QCOMPARE(lines.size(), 5000);
+        QCOMPARE(lines.first(), QStringLiteral("line 4"));
+        const QString shown = QStringLiteral("S      : 07:05:09 ") + answer;
+        QCOMPARE(lines.last(), shown.left(platform::kTraceLineMaxChars)
+                                   + QStringLiteral(" ... [%1 characters left out]")
+                                         .arg(shown.size() - platform::kTraceLineMaxChars));
+
+        // Long lines push out old ones until the text fits, whatever adds them.
+        for (int i = 0; i < 20; ++i)
+            FormDebug->Addtomemo(QString(300000, QLatin1Char('a' + i)));
+        lines = platform::memoLines(FormDebug->Memo11);
+        QVERIFY(FormDebug->Memo11->document()->characterCount() <= platform::kTraceMemoMaxChars);
+        QVERIFY(lines.size() < 20);
+        QVERIFY(lines.last().startsWith(QString(1000, QLatin1Char('a' + 19))));
     }
 
     void newTraceLineScrollsIntoView()
