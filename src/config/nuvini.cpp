@@ -11,6 +11,7 @@
 #include "nuvoraapiclient.h"
 #include "settings.h"
 #include "udpinterface.h"
+#include "windowplacement.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>
@@ -123,6 +124,19 @@ void setBound(QWidget *w, Bound b, int v)
         w->resize(v - m.left() - m.right(), w->height());
         break;
     }
+}
+
+// A window placed from bounds that lie off every screen (one unplugged since, a hand-edited file)
+// is brought onto the nearest screen; a window partly in sight stays where it is. Windows that
+// were never placed are left to the system.
+void keepInSight(QWidget *w)
+{
+    if (!w || !w->testAttribute(Qt::WA_Moved))
+        return;
+    const QRect outer(w->pos(), QSize(boundOf(w, Bound::Width), boundOf(w, Bound::Height)));
+    const QRect placed = platform::ontoNearestScreen(outer);
+    if (placed.topLeft() != outer.topLeft())
+        w->move(placed.topLeft());
 }
 
 Row boundRow(const QString &section, const QString &key, std::function<QWidget *()> window, Bound b)
@@ -356,19 +370,35 @@ void reportFailure(const QString &text)
 
 } // namespace
 
-void LoadnuvINIData()
+bool ReadnuvINIData()
 {
     platform::IniFile ini(platform::settingsFilePath());
     // The file is read once for all rows; an unreadable one gives every row its default.
     ini.beginUpdate();
+    bool read = true;
     try {
         const std::vector<Row> table = rows();
         for (std::size_t i = 0; i < table.size(); ++i)
             readRow(ini, table[i], i == kActiveTabRow); // a missing page means the first one
     } catch (...) {
-        reportFailure(QStringLiteral("Loading ini file"));
+        read = false;
     }
     ini.cancelUpdate();
+    for (QWidget *w : std::initializer_list<QWidget *>{nuvoraapiclient::formNuvora, settings::FormSettings,
+                                                        udpinterface::FormUDPInterface, kytdebug::FormDebug})
+        keepInSight(w);
+    return read;
+}
+
+void ReportnuvINILoadFailure()
+{
+    reportFailure(QStringLiteral("Loading ini file"));
+}
+
+void LoadnuvINIData()
+{
+    if (!ReadnuvINIData())
+        ReportnuvINILoadFailure();
 }
 
 void WritenuvNIData()

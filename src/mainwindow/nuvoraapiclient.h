@@ -256,10 +256,15 @@ protected:
 private:
     void connectHandlers();
     void queueFirstShow();
+    void startTimer1();
+    QMargins windowFrame() const;
     void fetchNuvoraSpots();
     void fetchPotaSpots();
 
     bool m_firstShowQueued = false;
+    bool m_settingsRead = false;       // read when the window was first shown, before its first frame
+    bool m_settingsReadFailed = false; // ... and that read stopped on an error, not yet reported
+    QMargins m_frameAtRead;            // the window's frame at that read
 };
 
 namespace nuvoraapiclient {
