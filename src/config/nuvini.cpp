@@ -15,7 +15,9 @@
 
 #include <QHeaderView>
 #include <QTreeWidget>
+#include <QWindow>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -77,16 +79,16 @@ template <typename W> W *required(W *window)
 }
 
 // Window bounds are the outer ones, frame included. A window not yet shown has no frame of its
-// own, so it is taken to get the frame the main window has.
+// own, so it is taken to get the frame the main window has. The frame is asked of the window
+// system each time: a widget's own frame geometry can still hold the size of a frame that the
+// window manager was only just building (1 by 1), which would count as a frame below zero.
 QMargins frameOf(const QWidget *w)
 {
     const QWidget *framed = w->isVisible() ? w : nuvoraapiclient::formNuvora;
-    if (!framed || !framed->isVisible())
+    if (!framed || !framed->isVisible() || !framed->windowHandle())
         return {};
-    const QRect outer = framed->frameGeometry();
-    const QRect inner = framed->geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
+    const QMargins m = framed->windowHandle()->frameMargins();
+    return {std::max(0, m.left()), std::max(0, m.top()), std::max(0, m.right()), std::max(0, m.bottom())};
 }
 
 enum class Bound { Top, Left, Height, Width };

@@ -154,6 +154,22 @@ private slots:
         QCOMPARE(formNuvora->PageControl1->currentIndex(), 3);
     }
 
+    void settingsThatFailToLoadAreReportedOverTheShownWindow()
+    {
+        writeSettingsFile("[Form]\r\nActiveTab=3\r\n[Alerts]\r\nDate=-3\r\n[Items]\r\nMy call=VK5LATE\r\n");
+        FirstFrame frame(formNuvora);
+        ModalAnswerer answer;
+        bool paintedWhenAsked = false;
+        answer.setOnShown([&] { paintedWhenAsked = frame.painted; });
+        testsupport::showMainWindow();
+        QCOMPARE(answer.count(), 1);
+        QCOMPARE(answer.last().text, QStringLiteral("Loading ini file"));
+        QVERIFY(paintedWhenAsked);
+        QCOMPARE(frame.page, 3); // read before the failing row
+        QCOMPARE(mycall, QStringLiteral("MYCALL")); // after it: not read
+        QVERIFY(formNuvora->Timer1->isActive());
+    }
+
     // Bounds in the settings file, and where the window lies after the start: off every screen
     // it is brought onto the nearest one, partly on a screen it stays where it was put.
     void storedBoundsOffEveryScreenComeIntoSight_data()
