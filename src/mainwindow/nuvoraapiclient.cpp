@@ -16,8 +16,8 @@
 #include "widgets.h"
 
 #include <QCloseEvent>
-#include <QWindow>
 #include <QSignalBlocker>
+#include <QWindow>
 
 using namespace kytmisc;
 using platform::clWindow;
