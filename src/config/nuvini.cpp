@@ -11,10 +11,13 @@
 #include "nuvoraapiclient.h"
 #include "settings.h"
 #include "udpinterface.h"
+#include "windowplacement.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>
+#include <QWindow>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -76,16 +79,16 @@ template <typename W> W *required(W *window)
 }
 
 // Window bounds are the outer ones, frame included. A window not yet shown has no frame of its
-// own, so it is taken to get the frame the main window has.
+// own, so it is taken to get the frame the main window has. The frame is asked of the window
+// system each time: a widget's own frame geometry can still hold the size of a frame that the
+// window manager was only just building (1 by 1), which would count as a frame below zero.
 QMargins frameOf(const QWidget *w)
 {
     const QWidget *framed = w->isVisible() ? w : nuvoraapiclient::formNuvora;
-    if (!framed || !framed->isVisible())
+    if (!framed || !framed->isVisible() || !framed->windowHandle())
         return {};
-    const QRect outer = framed->frameGeometry();
-    const QRect inner = framed->geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
+    const QMargins m = framed->windowHandle()->frameMargins();
+    return {std::max(0, m.left()), std::max(0, m.top()), std::max(0, m.right()), std::max(0, m.bottom())};
 }
 
 enum class Bound { Top, Left, Height, Width };
@@ -123,6 +126,19 @@ void setBound(QWidget *w, Bound b, int v)
         w->resize(v - m.left() - m.right(), w->height());
         break;
     }
+}
+
+// A window placed from bounds that lie off every screen (one unplugged since, a hand-edited file)
+// is brought onto the nearest screen; a window partly in sight stays where it is. Windows that
+// were never placed are left to the system.
+void keepInSight(QWidget *w)
+{
+    if (!w || !w->testAttribute(Qt::WA_Moved))
+        return;
+    const QRect outer(w->pos(), QSize(boundOf(w, Bound::Width), boundOf(w, Bound::Height)));
+    const QRect placed = platform::ontoNearestScreen(outer);
+    if (placed.topLeft() != outer.topLeft())
+        w->move(placed.topLeft());
 }
 
 Row boundRow(const QString &section, const QString &key, std::function<QWidget *()> window, Bound b)
@@ -356,23 +372,37 @@ void reportFailure(const QString &text)
 
 } // namespace
 
-void LoadnuvINIData()
+bool ReadnuvINIData()
 {
     platform::IniFile ini(platform::settingsFilePath());
     // The file is read once for all rows. One that is there but cannot be read (unreadable, far
-    // too large, a folder) is reported, not met with silent defaults; no row is read then.
-    if (!ini.beginUpdate()) {
-        reportFailure(QStringLiteral("Loading ini file"));
-        return;
-    }
+    // too large, a folder) is a failure to report, not silent defaults; no row is read then.
+    if (!ini.beginUpdate())
+        return false;
+    bool read = true;
     try {
         const std::vector<Row> table = rows();
         for (std::size_t i = 0; i < table.size(); ++i)
             readRow(ini, table[i], i == kActiveTabRow); // a missing page means the first one
     } catch (...) {
-        reportFailure(QStringLiteral("Loading ini file"));
+        read = false;
     }
     ini.cancelUpdate();
+    for (QWidget *w : std::initializer_list<QWidget *>{nuvoraapiclient::formNuvora, settings::FormSettings,
+                                                        udpinterface::FormUDPInterface, kytdebug::FormDebug})
+        keepInSight(w);
+    return read;
+}
+
+void ReportnuvINILoadFailure()
+{
+    reportFailure(QStringLiteral("Loading ini file"));
+}
+
+void LoadnuvINIData()
+{
+    if (!ReadnuvINIData())
+        ReportnuvINILoadFailure();
 }
 
 void WritenuvNIData()

@@ -12,6 +12,11 @@ namespace nuvini {
 // Reads the settings file into the shared variables, the windows and the columns. A missing key
 // or an unreadable value leaves its target as it was.
 void LoadnuvINIData();
+// The same reading with the report left to the caller: false when a value could not be applied
+// (the rows after it were not read). ReportnuvINILoadFailure() then shows what LoadnuvINIData
+// shows.
+bool ReadnuvINIData();
+void ReportnuvINILoadFailure();
 // Writes the values in use into the settings file, keeping what else the file holds. The file is
 // replaced as a whole: a save that fails leaves the old file as it was.
 void WritenuvNIData();

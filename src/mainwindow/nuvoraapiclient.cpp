@@ -1,6 +1,7 @@
 #include "nuvoraapiclient.h"
 
 #include "application.h"
+#include "clock.h"
 #include "colors.h"
 #include "http.h"
 #include "kytcommons.h"
@@ -18,6 +19,7 @@
 
 #include <QCloseEvent>
 #include <QSignalBlocker>
+#include <QWindow>
 #include <algorithm>
 
 using namespace kytmisc;
@@ -115,6 +117,12 @@ void TformNuvora::connectHandlers()
 {
     for (QComboBox *combo : {ComboBoxActivity, ComboBoxClass, ComboBoxnewMode, ComboBoxRX, ComboBoxTX})
         platform::makeTypedTextOnly(combo);
+    // Each tick first re-arms the timer for just past the clock's next full second, in the timer's
+    // own event, so the ticks keep to the clock's seconds however late their work runs.
+    platform::connectGuarded(Timer1, &QTimer::timeout, this, [this] {
+        if (Timer1->isActive())
+            startTimer1();
+    });
     // Queued: the timer's own event has returned before the tick's work starts, so a box opened by
     // that work (an error, "Internet error") runs a loop in which the next ticks are delivered.
     platform::connectGuarded(Timer1, &QTimer::timeout, this, &TformNuvora::Timer1Timer, Qt::QueuedConnection);
@@ -224,11 +232,20 @@ void TformNuvora::FormCreate()
 void TformNuvora::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    if (!flagfirstime)
+        return;
+    // The settings are read now, before the window is on the screen, so that its first frame
+    // already has the stored bounds, page and column widths; a failure is reported in the
+    // first-show sequence, over the window.
+    if (!m_settingsRead) {
+        m_settingsRead = true;
+        m_settingsReadFailed = !nuvini::ReadnuvINIData();
+        m_frameAtRead = windowFrame();
+    }
     // The first-show sequence starts once the window has been painted (see event()), so that the
     // operator sees the window while the first fetches run. A window that is not painted soon
     // (shown minimised) still gets its first show, and its timer.
-    if (flagfirstime)
-        QTimer::singleShot(1000, this, [this] { queueFirstShow(); });
+    QTimer::singleShot(1000, this, [this] { queueFirstShow(); });
 }
 
 void TformNuvora::queueFirstShow()
@@ -255,7 +272,14 @@ void TformNuvora::FormShow()
             errors << platform::errorText(std::current_exception());
         }
     };
-    step([] { nuvini::LoadnuvINIData(); });
+    step([this] {
+        // A desktop that frames a window only once it is on the screen gave it no frame when the
+        // settings were read, so the stored outer sizes were taken as inner ones: read them again.
+        if (!m_settingsRead || windowFrame() != m_frameAtRead)
+            nuvini::LoadnuvINIData();
+        else if (m_settingsReadFailed)
+            nuvini::ReportnuvINILoadFailure();
+    });
     {
         const AutoCopyHeldOff heldOff;
         step([this] { setWindowTitle(mycall + QStringLiteral("'s ") + STR_Version); });
@@ -288,11 +312,16 @@ void TformNuvora::FormShow()
                 udpinterface::FormUDPInterface->announceAlive();
         });
         step([this] { synckytlogparameters(); });
-        Timer1->start();
+        startTimer1();
         step([this] { ComboBoxClassChange(); }); // the Sig combo's colour rule
     }
     for (const QString &error : errors)
         platform::showErrorBox(error);
+}
+
+QMargins TformNuvora::windowFrame() const
+{
+    return windowHandle() ? windowHandle()->frameMargins() : QMargins();
 }
 
 bool TformNuvora::event(QEvent *event)
@@ -341,6 +370,13 @@ void TformNuvora::Close1Click()
 {
     if (kytdialog::AskQuestion(STR_Version, Areyousurestring, false, clWindow))
         endapplication();
+}
+
+void TformNuvora::startTimer1()
+{
+    // A few ms past the boundary: a tick is never early for the second it is to show.
+    constexpr int kTickPastSecondMs = 5;
+    Timer1->start(platform::msUntilPastNextSecond(kTickPastSecondMs));
 }
 
 void TformNuvora::Timer1Timer()

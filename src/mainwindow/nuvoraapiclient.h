@@ -256,6 +256,8 @@ protected:
 private:
     void connectHandlers();
     void queueFirstShow();
+    void startTimer1();
+    QMargins windowFrame() const;
     void fetchNuvoraSpots();
     void fetchPotaSpots();
 
@@ -263,6 +265,9 @@ private:
     // Fetches of each source in a row that ran into the request's time limit.
     int m_nuvoraTimeouts = 0;
     int m_potaTimeouts = 0;
+    bool m_settingsRead = false;       // read when the window was first shown, before its first frame
+    bool m_settingsReadFailed = false; // ... and that read stopped on an error, not yet reported
+    QMargins m_frameAtRead;            // the window's frame at that read
 };
 
 namespace nuvoraapiclient {

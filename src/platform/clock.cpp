@@ -22,4 +22,9 @@ void setClock(std::function<QDateTime()> clock)
     clockFn() = std::move(clock);
 }
 
+int msUntilPastNextSecond(int pastMs)
+{
+    return 1000 - utcNow().time().msec() + pastMs;
+}
+
 } // namespace platform

@@ -2,19 +2,79 @@
 // change and the two ways out of the program.
 
 #include "appfixture.h"
+#include "clock.h"
+#include "inifile.h"
+#include "kytdebug.h"
 #include "kytmisc.h"
 #include "modalanswerer.h"
 #include "nuvapi.h"
 #include "nuvoraapiclient.h"
+#include "settings.h"
 #include "spotstandins.h"
 #include "testmain.h"
+#include "udpinterface.h"
+#include "windowplacement.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QThread>
 
 using namespace kytmisc;
 using namespace nuvoraapiclient;
 using testsupport::ModalAnswerer;
+
+namespace {
+
+void writeSettingsFile(const QByteArray &text)
+{
+    QFile f(platform::settingsFilePath());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+// What the main window looks like when it is painted for the first time.
+class FirstFrame : public QObject {
+public:
+    explicit FirstFrame(TformNuvora *w) : m_w(w) { w->installEventFilter(this); }
+    bool painted = false;
+    QRect bounds; // outer
+    int page = -1;
+    bool firstShowHadRun = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && !painted) {
+            painted = true;
+            bounds = m_w->frameGeometry();
+            page = m_w->PageControl1->currentIndex();
+            firstShowHadRun = !flagfirstime;
+        }
+        return false;
+    }
+
+private:
+    TformNuvora *m_w;
+};
+
+QRect screenArea()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// In an expected place: flush with the screen's far edge, or its near one for a window that is
+// larger than the screen.
+constexpr int kFarEdge = 1000000;
+
+int placed(int expected, int length, int first, int room)
+{
+    return expected == kFarEdge ? std::max(first, first + room - length) : expected;
+}
+
+} // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -80,6 +140,110 @@ private slots:
         QCOMPARE(nuvtimetozero, 5);
     }
 
+    void firstFrameShowsTheStoredBoundsAndPage()
+    {
+        writeSettingsFile("[Form]\r\nNuv Top=100\r\nNuv Left=200\r\nNuv Height=700\r\nNuv Width=1300\r\n"
+                          "ActiveTab=3\r\n");
+        FirstFrame frame(formNuvora);
+        testsupport::showMainWindow();
+        QVERIFY(frame.painted);
+        QVERIFY(!frame.firstShowHadRun); // the first fetches still wait for the first frame
+        QCOMPARE(frame.bounds, QRect(200, 100, 1300, 700));
+        QCOMPARE(frame.page, 3);
+        QCOMPARE(formNuvora->frameGeometry(), QRect(200, 100, 1300, 700));
+        QCOMPARE(formNuvora->PageControl1->currentIndex(), 3);
+    }
+
+    void settingsThatFailToLoadAreReportedOverTheShownWindow()
+    {
+        writeSettingsFile("[Form]\r\nActiveTab=3\r\n[Alerts]\r\nDate=-3\r\n[Items]\r\nMy call=VK5LATE\r\n");
+        FirstFrame frame(formNuvora);
+        ModalAnswerer answer;
+        bool paintedWhenAsked = false;
+        answer.setOnShown([&] { paintedWhenAsked = frame.painted; });
+        testsupport::showMainWindow();
+        QCOMPARE(answer.count(), 1);
+        QCOMPARE(answer.last().text, QStringLiteral("Loading ini file"));
+        QVERIFY(paintedWhenAsked);
+        QCOMPARE(frame.page, 3); // read before the failing row
+        QCOMPARE(mycall, QStringLiteral("MYCALL")); // after it: not read
+        QVERIFY(formNuvora->Timer1->isActive());
+    }
+
+    // Bounds in the settings file, and where the window lies after the start: off every screen
+    // it is brought onto the nearest one, partly on a screen it stays where it was put.
+    void storedBoundsOffEveryScreenComeIntoSight_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QPoint>("expected");
+        const QRect s = screenArea();
+        const QByteArray mainSize = "Nuv Height=400\r\nNuv Width=600\r\n";
+        QTest::newRow("main window far to the right")
+            << "[Form]\r\nNuv Top=100\r\nNuv Left=99999\r\n" + mainSize << "main" << QPoint(kFarEdge, 100);
+        QTest::newRow("main window above and to the left")
+            << "[Form]\r\nNuv Top=-3000\r\nNuv Left=-5000\r\n" + mainSize << "main" << s.topLeft();
+        QTest::newRow("main window partly on the screen stays")
+            << "[Form]\r\nNuv Top=100\r\nNuv Left=" + QByteArray::number(s.right() - 10) + "\r\n" + mainSize << "main"
+            << QPoint(s.right() - 10, 100);
+        QTest::newRow("main window larger than the screen")
+            << QByteArray("[Form]\r\nNuv Top=50\r\nNuv Left=99999\r\nNuv Height=5000\r\nNuv Width=5000\r\n")
+            << "main" << QPoint(s.left(), s.top());
+        QTest::newRow("settings dialog below")
+            << QByteArray("[Form]\r\nSettings Top=99999\r\nSettings Left=10\r\nSettings Height=700\r\n"
+                          "Settings Width=400\r\n")
+            << "settings" << QPoint(10, kFarEdge);
+        QTest::newRow("UDP window to the left")
+            << QByteArray("[UDPInterface]\r\nwidth=300\r\nheight=200\r\ntop=50\r\nleft=-99999\r\n") << "udp"
+            << QPoint(s.left(), 50);
+        QTest::newRow("debug window below and to the right")
+            << QByteArray("[Form]\r\nDebug Top=99999\r\nDebug Left=99999\r\nDebug Height=200\r\nDebug Width=300\r\n")
+            << "debug" << QPoint(kFarEdge, kFarEdge);
+    }
+    void storedBoundsOffEveryScreenComeIntoSight()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, window);
+        QFETCH(QPoint, expected);
+        writeSettingsFile(file);
+        FirstFrame frame(formNuvora);
+        testsupport::showMainWindow();
+        const QMap<QString, QWidget *> windows{{"main", formNuvora},
+                                               {"settings", settings::FormSettings},
+                                               {"udp", udpinterface::FormUDPInterface},
+                                               {"debug", kytdebug::FormDebug}};
+        QWidget *w = windows.value(window);
+        ModalAnswerer answer; // whatever the window asks when shown
+        w->show();
+        const QRect s = screenArea();
+        const QRect outer = w->frameGeometry();
+        expected = {placed(expected.x(), outer.width(), s.left(), s.width()),
+                    placed(expected.y(), outer.height(), s.top(), s.height())};
+        QCOMPARE(outer.topLeft(), expected);
+        QVERIFY(outer.intersects(s));
+        if (w == formNuvora)
+            QCOMPARE(frame.bounds.topLeft(), expected);
+    }
+
+    // With several screens the nearest one takes a window that lies off all of them.
+    void offScreenBoundsGoToTheNearestOfSeveralScreens_data()
+    {
+        QTest::addColumn<QRect>("bounds");
+        QTest::addColumn<QRect>("expected");
+        // A wide screen and, to its right, a smaller one.
+        QTest::newRow("right of the right one") << QRect(5000, 500, 400, 300) << QRect(2800, 500, 400, 300);
+        QTest::newRow("below the left one") << QRect(100, 3000, 400, 300) << QRect(100, 780, 400, 300);
+        QTest::newRow("below the right one") << QRect(2500, 3000, 400, 300) << QRect(2500, 724, 400, 300);
+        QTest::newRow("left of the left one") << QRect(-900, 10, 400, 300) << QRect(0, 10, 400, 300);
+        QTest::newRow("on the right one") << QRect(3000, 10, 400, 300) << QRect(3000, 10, 400, 300);
+    }
+    void offScreenBoundsGoToTheNearestOfSeveralScreens()
+    {
+        QFETCH(QRect, bounds);
+        QFETCH(QRect, expected);
+        QCOMPARE(platform::ontoNearestScreen(bounds, {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)}), expected);
+    }
+
     void firstShowKeepsTheLoadedAutoCopyOption()
     {
         Flagcopytocurentspot = true;
@@ -96,6 +260,50 @@ private slots:
         QCOMPARE(nuvtimetozero, 1);
         QVERIFY(f->EditnuvTimetorefresh->text().isEmpty());
         QVERIFY(f->EditPotaTimetoRefresh->text().isEmpty());
+    }
+
+    void tickIsArmedJustPastTheNextFullSecond()
+    {
+        m_app->setUtc(QDateTime(QDate(2024, 3, 9), QTime(14, 30, 40, 700), Qt::UTC));
+        testsupport::showMainWindow();
+        QTimer *timer = formNuvora->Timer1;
+        QVERIFY(timer->isActive());
+        QVERIFY2(timer->interval() > 300 && timer->interval() <= 320, qPrintable(QString::number(timer->interval())));
+        // Each tick re-arms the timer from the clock's time then.
+        m_app->setUtc(QDateTime(QDate(2024, 3, 9), QTime(14, 30, 41, 250), Qt::UTC));
+        QSignalSpy ticks(timer, &QTimer::timeout);
+        QTRY_VERIFY_WITH_TIMEOUT(!ticks.isEmpty(), 2000);
+        QVERIFY(timer->isActive());
+        QVERIFY2(timer->interval() > 750 && timer->interval() <= 770, qPrintable(QString::number(timer->interval())));
+    }
+
+    void lateTicksShowEverySecondOnce()
+    {
+        testsupport::showMainWindow();
+        QTimer *timer = formNuvora->Timer1;
+        // A clock running with real time that reaches a full second 70 ms after the timer's next
+        // tick, as in a run started at hh:mm:ss.930.
+        QElapsedTimer running;
+        running.start();
+        const QDateTime start = QDateTime(QDate(2024, 3, 9), QTime(14, 30, 40), Qt::UTC)
+                                    .addMSecs(-70 - timer->remainingTime());
+        platform::setClock([start, running] { return start.addMSecs(running.elapsed()); });
+        // Every other tick's work runs 300 ms late, as behind a busy band's datagrams; the clock
+        // label is read after each tick's work.
+        QObject probe;
+        int ticks = 0;
+        QStringList shown;
+        connect(timer, &QTimer::timeout, &probe, [&ticks] {
+            if (++ticks % 2 == 0)
+                QThread::msleep(300);
+        });
+        connect(timer, &QTimer::timeout, &probe, [&shown] { shown << formNuvora->LabelSBtime->text(); },
+                Qt::QueuedConnection);
+        QTRY_VERIFY_WITH_TIMEOUT(shown.size() >= 4, 6000);
+        timer->stop();
+        for (int i = 1; i < shown.size(); ++i)
+            QVERIFY2(QTime::fromString(shown[i - 1]).secsTo(QTime::fromString(shown[i])) == 1,
+                     qPrintable(shown.join(QLatin1Char(' '))));
     }
 
     void expiryReloadsAndShowsTheFullDelay()

@@ -195,8 +195,8 @@ private slots:
         QTcpServer silent; // takes connections and never answers
         QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
         Countdown countdown(pota, QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort()), *m_svc);
+        fastTicks();
         testsupport::showMainWindow(); // its first fetch runs into the limit too
-        formNuvora->Timer1->setInterval(0); // the real timer, as fast as it goes
 
         QVERIFY(countdown.waitForFetches(5));
         QCOMPARE(countdown.shown.first(), 59); // the first show's fetch: one minute
@@ -225,8 +225,8 @@ private slots:
     {
         QFETCH(bool, pota);
         Countdown countdown(pota, testsupport::LoopbackHttpServer::refusingUrl(), *m_svc);
+        fastTicks();
         testsupport::showMainWindow();
-        formNuvora->Timer1->setInterval(0);
         QVERIFY(countdown.waitForFetches(3));
         QCOMPARE(countdown.waits, QList<int>({10, 10, 10}));
         if (pota)
@@ -234,6 +234,10 @@ private slots:
     }
 
 private:
+    // The real timer, as fast as it goes: it is re-armed for just past the clock's next full
+    // second, and a clock that stands 1 ms before one puts the ticks a few ms apart.
+    void fastTicks() { m_rig->app.setUtc(kNow.addMSecs(999)); }
+
     // One source, with a delay of 10 s, fetching from an address; the other one switched off. The
     // source's countdown is recorded after every tick; a value above the one before is the wait
     // that a fetch on that tick left.
