@@ -4,8 +4,8 @@
 #include "kytmisc.h"
 #include "nuvgrid.h"
 #include "nuvoraapiclient.h"
+#include "replacedfile.h"
 
-#include <QSaveFile>
 #include <stdexcept>
 
 using namespace nuvgrid;
@@ -88,10 +88,9 @@ void Writelogtofile(StringGrid *grid, const QString &filename)
     const QString created =
         kytmisc::Msc_makedatestring(QLatin1Char('/')) + QStringLiteral(" at ") + kytmisc::Msc_maketimestring();
     const QByteArray bytes = fileBytes(POTAlogADIFText(grid->table(), sigInLog, created));
-    QSaveFile file(filename);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (const platform::ReplacedFile saved = platform::replaceFile(filename, bytes); !saved)
         throw std::runtime_error(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(filename, file.errorString()).toStdString());
+            QStringLiteral("Cannot create file \"%1\". %2").arg(filename, saved.error).toStdString());
 }
 
 } // namespace nuvpotaadif

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -359,24 +358,9 @@ bool IniFile::save(const QList<Line> &lines) const
     for (const Line &line : lines)
         out.append(line.raw).append(line.eol);
 
-    // The operator made the file read-only: it stays so, whoever runs the program.
-    if (isReadOnlyFile(m_fileName))
-        return false;
-    QSaveFile f(m_fileName);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
     // Owner only: the file holds the operator's API key. Set on the temporary file, so the
-    // settings are never readable by others, not even for a moment. The file stays its owner's,
-    // also when a save runs with the rights to take it (as root).
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    // The data must be on the disk before the new file takes the old one's place: a full disk
-    // shows here, and the old file then stays as it was.
-    if (!keepOwner(f, m_fileName) || !writeAll(f, out)) {
-        f.cancelWriting();
-        f.commit(); // discards the temporary file
-        return false;
-    }
-    return f.commit();
+    // settings are never readable by others, not even for a moment.
+    return bool(replaceFile(m_fileName, out, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
 }
 
 QList<Line> IniFile::current() const

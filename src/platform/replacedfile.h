@@ -1,26 +1,33 @@
 #pragma once
-// Rules for replacing a file the operator owns with a new one (a QSaveFile's temporary renamed
-// over it): a read-only file is left alone, and the new file keeps the old one's owner and group.
-// Both hold also for a process that the file system would let do otherwise (one run by root).
+// Replacing a file the operator owns with a new one (a QSaveFile's temporary renamed over it): a
+// read-only file is left alone, the new file keeps the old one's owner and group, and a failure
+// leaves the old file as it was. All of this holds also for a process that the file system would
+// let do otherwise (one run by root). Every save of a whole file goes through here.
 
+#include <QFileDevice>
 #include <QString>
 
+#include <optional>
+
 class QByteArray;
-class QFileDevice;
 
 namespace platform {
 
-// True when the file exists and its mode lets its owner not write it.
-bool isReadOnlyFile(const QString &path);
+struct ReplacedFile {
+    enum Failure {
+        None,
+        Create, // nothing was written: the file is read-only, or no replacement could be made as its owner's
+        Write,  // the bytes did not all reach the disk (a full disk, a size limit); nothing was replaced
+    };
+    Failure failure = None;
+    QString error; // the reason, for the operator
 
-// Gives the open replacement the owner and group of the file it is to replace (nothing to do when
-// that file does not exist yet). False when the owner cannot be kept: the replacement would take
-// the file away from its owner. A group that cannot be kept is let go.
-bool keepOwner(QFileDevice &replacement, const QString &replaced);
+    explicit operator bool() const { return failure == None; }
+};
 
-// Writes the bytes into the open replacement and on to the file system: false when some did not
-// get there (a full disk, a size limit). A commit alone would not tell, and would put the part
-// that got there in the old file's place.
-bool writeAll(QFileDevice &replacement, const QByteArray &bytes);
+// Replaces the file at path by the bytes (creates it when it does not exist). permissions, when
+// given, are the new file's mode, set before any byte is written.
+ReplacedFile replaceFile(const QString &path, const QByteArray &bytes,
+                         std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
 } // namespace platform

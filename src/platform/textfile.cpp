@@ -3,7 +3,6 @@
 #include "replacedfile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -23,9 +22,8 @@ void saveLinesToFile(const QString &path, const QStringList &lines)
     QString text;
     for (const QString &line : lines)
         text += line + QStringLiteral("\r\n");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !writeAll(file, text.toLocal8Bit()) || !file.commit())
-        fail(QStringLiteral("Cannot create file"), path, file.errorString());
+    if (const ReplacedFile saved = replaceFile(path, text.toLocal8Bit()); !saved)
+        fail(QStringLiteral("Cannot create file"), path, saved.error);
 }
 
 QStringList loadLinesFromFile(const QString &path, qint64 maxBytes)

@@ -6,7 +6,6 @@
 #include "replacedfile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <stdexcept>
 
 namespace nuvgrid {
@@ -107,23 +106,15 @@ QStringList GridCsvReader::next(int maxFields)
 void NUV_gridSavetofile(StringGrid *Grid, const QString &Filename)
 {
     const QByteArray bytes = GridCsvText(Grid->table()).toLocal8Bit();
-    QSaveFile file(Filename);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(Filename, file.errorString()).toStdString());
-    QString error;
-    if (!platform::writeAll(file, bytes)) {
-        error = file.errorString();
-        file.cancelWriting();
-        file.commit(); // discards the temporary file
-    } else if (!file.commit()) {
-        error = file.errorString();
-    }
-    if (error.isEmpty())
+    const platform::ReplacedFile saved = platform::replaceFile(Filename, bytes);
+    if (saved)
         return;
+    if (saved.failure == platform::ReplacedFile::Create)
+        throw std::runtime_error(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(Filename, saved.error).toStdString());
     // The trace line is on the "API messages" tab, which the operator may not be looking at; the
     // error box tells them wherever they are.
-    const QString line = QStringLiteral("Error saving file: ") + error;
+    const QString line = QStringLiteral("Error saving file: ") + saved.error;
     addToTraceMemo(line);
     throw std::runtime_error(line.toStdString());
 }
