@@ -3,6 +3,7 @@
 #include "application.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFont>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -60,6 +61,12 @@ void boundTraceMemo(QPlainTextEdit *memo)
 {
     memo->setMaximumBlockCount(kTraceMemoMaxLines); // also switches the undo history off
     memo->setUndoRedoEnabled(false);
+    // A traced answer is a line of a quarter of a million characters, and the view shapes a line
+    // anew for each paint of it. Trace text is read, not typeset: without kerning and ligatures its
+    // characters map to glyphs directly, several times faster. Scripts that need shaping keep it.
+    QFont font = memo->font();
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    memo->setFont(font);
     // Text that reached the memo some other way (a file loaded into it, a paste) is brought within
     // the bound once the change is over, not inside the document's own signal.
     QTextDocument *doc = memo->document();

@@ -15,7 +15,7 @@ constexpr qsizetype kTraceLineMaxChars = 256 * 1024;
 
 // Keeps the memo within kTraceMemoMaxLines lines and kTraceMemoMaxChars characters whoever writes
 // into it: the oldest lines go first. The memo has no undo from then on; its history would keep
-// every line that ever passed through it.
+// every line that ever passed through it. A font set on the memo later starts from its font().
 void boundTraceMemo(QPlainTextEdit *memo);
 
 // The line as a trace memo shows it: whole when it has at most kTraceLineMaxChars characters,

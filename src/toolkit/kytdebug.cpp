@@ -72,7 +72,7 @@ void TFormDebug::showEvent(QShowEvent *event)
     // load a typeface that runs which never show the window do not use.
     if (!m_memoFontSet) {
         m_memoFontSet = true;
-        QFont font;
+        QFont font = Memo11->font(); // keeps what the trace memo set up
         font.setFamilies({QStringLiteral("Courier New")});
         font.setPointSize(9);
         Memo11->setFont(font);

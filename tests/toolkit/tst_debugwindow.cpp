@@ -48,6 +48,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(FormDebug));
         QCOMPARE(FormDebug->Memo11->font().families(), QStringList{QStringLiteral("Courier New")});
         QCOMPARE(FormDebug->Memo11->font().pointSize(), 9);
+        QVERIFY(FormDebug->Memo11->font().styleStrategy() & QFont::PreferNoShaping); // long lines paint fast
         QCOMPARE(platform::memoLines(FormDebug->Memo11), QStringList{QStringLiteral("written while hidden")});
     }
 
