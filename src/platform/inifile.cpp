@@ -1,6 +1,7 @@
 #include "inifile.h"
 
 #include "replacedfile.h"
+#include "textfile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -321,7 +322,7 @@ bool IniFile::load(QList<Line> &lines) const
     }
     if (f.size() > kMaxFileSize)
         return false;
-    const QByteArray data = f.read(kMaxFileSize + 1);
+    const QByteArray data = readBounded(f, kMaxFileSize);
     if (f.error() != QFileDevice::NoError || data.size() > kMaxFileSize)
         return false;
     lines.reserve(data.count('\n') + 1);

@@ -26,6 +26,19 @@ void saveLinesToFile(const QString &path, const QStringList &lines)
         fail(QStringLiteral("Cannot create file"), path, saved.error);
 }
 
+QByteArray readBounded(QIODevice &file, qint64 maxBytes)
+{
+    QByteArray data;
+    data.reserve(qBound<qint64>(0, file.size(), maxBytes) + 1);
+    while (data.size() <= maxBytes) {
+        const QByteArray piece = file.read(qMin<qint64>(64 * 1024, maxBytes + 1 - data.size()));
+        if (piece.isEmpty())
+            break;
+        data += piece;
+    }
+    return data;
+}
+
 QStringList loadLinesFromFile(const QString &path, qint64 maxBytes)
 {
     QFile file(path);
@@ -33,7 +46,7 @@ QStringList loadLinesFromFile(const QString &path, qint64 maxBytes)
         fail(QStringLiteral("Cannot open file"), path, file.errorString());
     if (file.size() > maxBytes)
         fail(QStringLiteral("Cannot open file"), path, QStringLiteral("The file is too large."));
-    QString text = QString::fromLocal8Bit(file.read(maxBytes));
+    QString text = QString::fromLocal8Bit(readBounded(file, maxBytes).left(maxBytes));
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (text.endsWith(QLatin1Char('\n')))

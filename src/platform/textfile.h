@@ -2,8 +2,11 @@
 // Text files as lists of lines: written in the system's 8-bit code page with CR LF after every
 // line, read back line by line. A failure raises an error with the file's name and the reason.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+class QIODevice;
 
 namespace platform {
 
@@ -11,5 +14,10 @@ namespace platform {
 void saveLinesToFile(const QString &path, const QStringList &lines);
 // The file's lines (CR LF, LF or CR ends); at most maxBytes are read, a larger file raises.
 QStringList loadLinesFromFile(const QString &path, qint64 maxBytes = 64 * 1024 * 1024);
+
+// Up to maxBytes + 1 bytes of the open file (one more than the bound shows a file that grew past
+// it), read in pieces: a single read of the bound would set the whole bound aside however small
+// the file is.
+QByteArray readBounded(QIODevice &file, qint64 maxBytes);
 
 } // namespace platform

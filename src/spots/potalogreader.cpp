@@ -10,6 +10,7 @@
 #include "nuvgrid.h"
 
 #include "kytmisc.h"
+#include "textfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -155,7 +156,7 @@ void LoadPOTALogToGrid(const QString &FileName, StringGrid *grid)
                                      .arg(FileName)
                                      .arg(kMaxScrapedLogBytes / (1024 * 1024))
                                      .toStdString());
-    const QByteArray bytes = file.read(kMaxScrapedLogBytes);
+    const QByteArray bytes = platform::readBounded(file, kMaxScrapedLogBytes).left(kMaxScrapedLogBytes);
     if (file.error() != QFileDevice::NoError)
         return;
     const QString text = QString::fromLocal8Bit(bytes);
