@@ -20,15 +20,15 @@ inline QByteArrayList readAdifBytes(const QByteArray &bytes)
         const qsizetype close = bytes.indexOf('>', at);
         if (close < 0)
             break;
-        const QByteArrayList spec = bytes.mid(at + 1, close - at - 1).split(':'); // tag:length[:type]
+        const QByteArrayList header = bytes.mid(at + 1, close - at - 1).split(':'); // tag:length[:type]
         at = close + 1;
-        const QByteArray tag = spec.first().toLower();
-        if (spec.size() < 2) {
+        const QByteArray tag = header.first().toLower();
+        if (header.size() < 2) {
             if (tag == "eor")
                 items << "<eor>";
             continue;
         }
-        const qsizetype length = qMax(qlonglong(0), spec.at(1).toLongLong());
+        const qsizetype length = qMax(qlonglong(0), header.at(1).toLongLong());
         items << tag + '=' + bytes.mid(at, length);
         at += length;
     }
