@@ -17,7 +17,7 @@ QStringList loadLinesFromFile(const QString &path, qint64 maxBytes = 64 * 1024 *
 
 // Up to maxBytes + 1 bytes of the open file (one more than the bound shows a file that grew past
 // it), read in pieces: a single read of the bound would set the whole bound aside however small
-// the file is.
+// the file is. When a read fails, what came before it is returned and the file's error tells.
 QByteArray readBounded(QIODevice &file, qint64 maxBytes);
 
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include "nuvoraapiclient.h"
 #include "replacedfile.h"
+#include "textfile.h"
 
 #include <QFile>
 #include <stdexcept>
@@ -133,18 +134,10 @@ void NUV_gridLoadfromfile(StringGrid *Grid, const QString &Filename)
 
     // Read in pieces, so that a read failing part-way keeps what came before it.
     QString error;
-    QByteArray bytes;
-    while (bytes.size() <= kMaxGridCsvBytes) {
-        const QByteArray piece = file.read(std::min<qint64>(kMaxGridCsvBytes + 1 - bytes.size(), 1024 * 1024));
-        if (file.error() != QFileDevice::NoError) {
-            error = file.errorString();
-            break;
-        }
-        if (piece.isEmpty())
-            break;
-        bytes += piece;
-    }
-    if (bytes.size() > kMaxGridCsvBytes) {
+    QByteArray bytes = platform::readBounded(file, kMaxGridCsvBytes);
+    if (file.error() != QFileDevice::NoError)
+        error = file.errorString();
+    else if (bytes.size() > kMaxGridCsvBytes) {
         error = QStringLiteral("the file is larger than %1 MB").arg(kMaxGridCsvBytes / (1024 * 1024));
         bytes.truncate(kMaxGridCsvBytes);
     }
