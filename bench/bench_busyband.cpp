@@ -4,7 +4,7 @@
 #include "appfixture.h"
 #include "jsonreader.h"
 #include "nuvapi.h"
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 #include "pota.h"
 #include "spotlistdata.h"
 #include "udpinterface.h"

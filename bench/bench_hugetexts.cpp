@@ -2,7 +2,7 @@
 // when a comment is 10 MB long.
 
 #include "nuvgrid.h"
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 #include "stringgrid.h"
 #include "windowbench.h"
 

@@ -10,7 +10,7 @@
 #include "jsonreader.h"
 #include "kytmisc.h"
 #include "memoryrelease.h"
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 #include "paintcounter.h"
 #include "pota.h"
 #include "spotlistdata.h"

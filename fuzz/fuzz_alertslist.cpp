@@ -1,7 +1,7 @@
 // The alerts list of the main window, filled from the service's answer.
 
 #include "fuzzprogram.h"
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 
 #include <stdexcept>
 

@@ -4,7 +4,7 @@
 
 #include "datagram.h"
 #include "fuzzprogram.h"
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 
 #include <QCoreApplication>
 #include <exception>

@@ -8,7 +8,7 @@
 #include "kytmisc.h"
 #include "nuvapi.h"
 #include "nuvgrid.h"
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 #include "settings.h"
 #include "udpinterface.h"
 #include "windowplacement.h"

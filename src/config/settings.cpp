@@ -7,7 +7,7 @@
 #include "kytdialog.h"
 #include "kytmisc.h"
 #include "nuvini.h"
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 #include "widgets.h"
 
 #include <QShowEvent>

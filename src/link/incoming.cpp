@@ -1,7 +1,7 @@
 // The main window's side of the incoming datagrams: the dispatcher, the answer of a log search,
 // and the link lamps.
 
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 
 #include "application.h"
 #include "colors.h"

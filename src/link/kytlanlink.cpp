@@ -2,7 +2,7 @@
 
 #include "colors.h"
 #include "kytcommons.h"
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 #include "udpinterface.h"
 
 namespace kytlanlink {

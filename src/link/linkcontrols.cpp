@@ -1,6 +1,6 @@
 // The main window's controls that follow the link states.
 
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 
 #include "kytcommons.h"
 #include "settings.h"

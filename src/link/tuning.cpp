@@ -1,6 +1,6 @@
 // Radio tuning requests to the contest program.
 
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 
 #include "kytcommons.h"
 #include "udpinterface.h"

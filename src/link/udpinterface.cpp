@@ -8,7 +8,7 @@
 #include "kytmisc.h"
 #include "widgets.h"
 #include "nuvgrid.h"
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 #include "savedialog.h"
 #include "textfile.h"
 #include "tracememo.h"

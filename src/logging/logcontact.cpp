@@ -1,7 +1,7 @@
 // The main window's side of the log program: logging the contact of the current-spot panel and
 // asking the log about earlier contacts.
 
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 
 #include "application.h"
 #include "clock.h"

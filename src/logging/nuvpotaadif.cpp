@@ -3,7 +3,7 @@
 #include "kytadif.h"
 #include "kytmisc.h"
 #include "nuvgrid.h"
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 #include "replacedfile.h"
 
 #include <stdexcept>

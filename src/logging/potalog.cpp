@@ -1,7 +1,7 @@
 // The POTA log tab of the main window: import of a scraped hunter log, CSV files, the ADIF export,
 // and the grid's pop-up menu with its searches and the park-reference copy.
 
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 
 #include "application.h"
 #include "kytcommons.h"

@@ -1,6 +1,6 @@
 // The alerts list of the "Nuv alerts" tab.
 
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 
 #include "jsonreader.h"
 #include "kytdialog.h"

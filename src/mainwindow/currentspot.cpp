@@ -1,7 +1,7 @@
 // The current-spot panel of the main window: its fields, the row copies from the two spot grids,
 // the report defaults and the panel's own commands.
 
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 
 #include "application.h"
 #include "colors.h"

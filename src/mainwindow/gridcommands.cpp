@@ -2,7 +2,7 @@
 // clicks, the grids' pop-up menus (captions rebuilt from the selected row each time one opens),
 // row navigation and clearing.
 
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 
 #include "application.h"
 #include "kytcommons.h"

@@ -1,7 +1,7 @@
 // The program file: unit initialisations, the seven windows, then the message loop.
 
 #include "application.h"
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 #include "startup.h"
 #include "trace.h"
 

@@ -1,7 +1,7 @@
 // The main window's menu bar, the trace memo's pop-up menu, the debug switch and the web look-ups
 // of the spot grids and the current-spot panel.
 
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 
 #include "application.h"
 #include "inifile.h"

@@ -11,7 +11,7 @@
 #include "nuvapi.h"
 #include "nuvgrid.h"
 #include "nuvini.h"
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 #include "services.h"
 #include "settings.h"
 #include "udpinterface.h"

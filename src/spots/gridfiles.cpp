@@ -2,7 +2,7 @@
 
 #include "nuvgrid.h"
 
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 #include "replacedfile.h"
 #include "textfile.h"
 

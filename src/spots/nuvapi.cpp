@@ -7,7 +7,7 @@
 #include "kytmisc.h"
 #include "kytsounds.h"
 #include "nuvgrid.h"
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 #include "services.h"
 #include "stringgrid.h"
 #include "tracememo.h"

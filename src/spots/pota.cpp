@@ -4,7 +4,7 @@
 #include "kytdialog.h"
 #include "kytmisc.h"
 #include "nuvgrid.h"
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 #include "potaapi.h"
 #include "stringgrid.h"
 #include "trace.h"

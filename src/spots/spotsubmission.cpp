@@ -6,7 +6,7 @@
 #include "kytdialog.h"
 #include "kytmisc.h"
 #include "nuvapi.h"
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 #include "potaapi.h"
 #include "services.h"
 #include "tracememo.h"

@@ -8,7 +8,7 @@
 #include "kytmisc.h"
 #include "linkrig.h"
 #include "modalanswerer.h"
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 #include "inifile.h"
 #include "settings.h"
 #include "paintcounter.h"

@@ -9,7 +9,7 @@
 #include "nuvapi.h"
 #include "nuvgrid.h"
 #include "nuvini.h"
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 #include "inifile.h"
 #include "services.h"
 #include "settings.h"

@@ -8,7 +8,7 @@
 #include "kytmisc.h"
 #include "modalanswerer.h"
 #include "nuvgrid.h"
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 #include "widgets.h"
 #include "savedialog.h"
 #include "testmain.h"

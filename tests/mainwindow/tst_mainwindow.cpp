@@ -8,7 +8,7 @@
 #include "kytmisc.h"
 #include "modalanswerer.h"
 #include "nuvapi.h"
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 #include "settings.h"
 #include "spotstandins.h"
 #include "testmain.h"

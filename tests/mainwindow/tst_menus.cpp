@@ -12,7 +12,7 @@
 #include "nuvabout.h"
 #include "nuvapi.h"
 #include "nuvgrid.h"
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 #include "savedialog.h"
 #include "services.h"
 #include "settings.h"

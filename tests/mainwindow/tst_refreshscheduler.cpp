@@ -10,7 +10,7 @@
 #include "modalanswerer.h"
 #include "nuvapi.h"
 #include "nuvgrid.h"
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 #include "spotstandins.h"
 #include "testmain.h"
 

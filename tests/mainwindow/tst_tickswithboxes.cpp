@@ -9,7 +9,7 @@
 #include "kytmisc.h"
 #include "modalanswerer.h"
 #include "nuvapi.h"
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 #include "spotstandins.h"
 #include "paintcounter.h"
 #include "testmain.h"

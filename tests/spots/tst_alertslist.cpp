@@ -4,7 +4,7 @@
 #include "application.h"
 #include "kytmisc.h"
 #include "modalanswerer.h"
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 #include "spotstandins.h"
 #include "testmain.h"
 

@@ -7,7 +7,7 @@
 #include "kytmisc.h"
 #include "modalanswerer.h"
 #include "nuvgrid.h"
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 #include "savedialog.h"
 #include "testmain.h"
 #include "useractions.h"

@@ -8,7 +8,7 @@
 #include "modalanswerer.h"
 #include "nuvapi.h"
 #include "nuvgrid.h"
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 #include "spotstandins.h"
 #include "stringgrid.h"
 #include "testmain.h"

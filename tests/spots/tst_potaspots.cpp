@@ -7,7 +7,7 @@
 #include "kytmisc.h"
 #include "modalanswerer.h"
 #include "nuvgrid.h"
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 #include "pota.h"
 #include "potaapi.h"
 #include "spotstandins.h"

@@ -4,7 +4,7 @@
 #include "appfixture.h"
 #include "kytmisc.h"
 #include "nuvgrid.h"
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 #include "testmain.h"
 
 #include <QHeaderView>

@@ -3,7 +3,7 @@
 #include "appfixture.h"
 #include "kytmisc.h"
 #include "nuvgrid.h"
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 #include "spotstandins.h"
 #include "stringgrid.h"
 #include "testmain.h"

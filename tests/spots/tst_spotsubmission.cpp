@@ -6,7 +6,7 @@
 #include "loopbackhttpserver.h"
 #include "modalanswerer.h"
 #include "nuvapi.h"
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 #include "spotstandins.h"
 #include "testmain.h"
 

@@ -9,7 +9,7 @@
 #include "savedialog.h"
 #include "services.h"
 #include "shell.h"
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 #include "startup.h"
 
 #include <QCoreApplication>

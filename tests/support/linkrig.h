@@ -4,7 +4,7 @@
 
 #include "appfixture.h"
 #include "kytcommons.h"
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 #include "udpinterface.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "nuvoraapiclient.h"
+#include "formnuvora.h"
 
 #include "application.h"
 #include "clock.h"
