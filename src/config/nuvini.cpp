@@ -3,18 +3,13 @@
 #include "colors.h"
 #include "inifile.h"
 #include "kytcommons.h"
-#include "kytdebug.h"
 #include "kytdialog.h"
 #include "kytmisc.h"
 #include "nuvapi.h"
 #include "nuvgrid.h"
-#include "formnuvora.h"
-#include "settings.h"
-#include "udpinterface.h"
 #include "windowplacement.h"
 
 #include <QHeaderView>
-#include <QTreeWidget>
 #include <QWindow>
 
 #include <algorithm>
@@ -24,9 +19,21 @@
 
 using namespace kytmisc;
 
+namespace nuvoraapiclient {
+int favouritesig = 1;
+int SiginLog = 1;
+QString MyApikey;
+} // namespace nuvoraapiclient
+
 namespace nuvini {
 
 namespace {
+
+Windows &windows()
+{
+    static Windows handedIn;
+    return handedIn;
+}
 
 // One key of the file and the value it stands for. Integers, booleans and colours go through
 // the integer accessors (a boolean as 0 or 1), strings through the string ones.
@@ -78,13 +85,20 @@ template <typename W> W *required(W *window)
     return window;
 }
 
+template <typename R, typename... A> const std::function<R(A...)> &required(const std::function<R(A...)> &hook)
+{
+    if (!hook)
+        throw std::logic_error("window missing");
+    return hook;
+}
+
 // Window bounds are the outer ones, frame included. A window not yet shown has no frame of its
 // own, so it is taken to get the frame the main window has. The frame is asked of the window
 // system each time: a widget's own frame geometry can still hold the size of a frame that the
 // window manager was only just building (1 by 1), which would count as a frame below zero.
 QMargins frameOf(const QWidget *w)
 {
-    const QWidget *framed = w->isVisible() ? w : nuvoraapiclient::formNuvora;
+    const QWidget *framed = w->isVisible() ? w : windows().formNuvora.data();
     if (!framed || !framed->isVisible() || !framed->windowHandle())
         return {};
     const QMargins m = framed->windowHandle()->frameMargins();
@@ -148,11 +162,6 @@ Row boundRow(const QString &section, const QString &key, std::function<QWidget *
         [window, b](int v) { setBound(required(window()), b, v); });
 }
 
-TformNuvora *mainWindow()
-{
-    return required(nuvoraapiclient::formNuvora);
-}
-
 Row gridWidth(const QString &section, const QString &key, std::function<StringGrid *()> grid, int col)
 {
     return intRow(
@@ -160,14 +169,19 @@ Row gridWidth(const QString &section, const QString &key, std::function<StringGr
         [grid, col](int v) { grid()->setColWidth(col, v); });
 }
 
+QTreeWidget *alertsList()
+{
+    return required(windows().ListViewAlerts.data());
+}
+
 // An alerts-list column: -1 sizes it to its contents, -2 to its title; anything below is out of
 // range and ends the load.
 Row alertsWidth(const QString &key, int col)
 {
     return intRow(
-        QStringLiteral("Alerts"), key, [col] { return mainWindow()->ListViewAlerts->columnWidth(col); },
+        QStringLiteral("Alerts"), key, [col] { return alertsList()->columnWidth(col); },
         [col](int v) {
-            QTreeWidget *list = mainWindow()->ListViewAlerts;
+            QTreeWidget *list = alertsList();
             if (v < -2)
                 throw std::range_error("column width out of range");
             if (v == -1) {
@@ -193,13 +207,15 @@ std::vector<Row> rows()
     using nuvoraapiclient::favouritesig;
     using nuvoraapiclient::MyApikey;
     using nuvoraapiclient::SiginLog;
-    const auto main = [] { return static_cast<QWidget *>(mainWindow()); };
-    const auto spots = [] { return mainWindow()->SGNuv; };
-    const auto pota = [] { return mainWindow()->SGPota; };
-    const auto potaLog = [] { return mainWindow()->sgPOTAlog; };
-    const auto dialog = [] { return static_cast<QWidget *>(required(settings::FormSettings)); };
-    const auto debug = [] { return static_cast<QWidget *>(required(kytdebug::FormDebug)); };
-    const auto udp = [] { return static_cast<QWidget *>(required(udpinterface::FormUDPInterface)); };
+    const auto main = [] { return required(windows().formNuvora.data()); };
+    const auto spots = [] { return required(windows().SGNuv.data()); };
+    const auto pota = [] { return required(windows().SGPota.data()); };
+    const auto potaLog = [] { return required(windows().sgPOTAlog.data()); };
+    const auto dialog = [] { return required(windows().FormSettings.data()); };
+    const auto debug = [] { return required(windows().FormDebug.data()); };
+    const auto udp = [] { return required(windows().FormUDPInterface.data()); };
+    const auto pages = [] { return required(windows().PageControl1.data()); };
+    const auto apiKeyTick = [] { return required(windows().CheckBoxAPIkey.data()); };
     const QString form = s("Form");
     const QString sc = s("Spots Col width");
     const QString pc = s("POTA Col width");
@@ -217,10 +233,10 @@ std::vector<Row> rows()
         // The page is shown without the tab-change reaction; a number that names no page
         // leaves the page as it is.
         intRow(
-            form, s("ActiveTab"), [] { return mainWindow()->PageControl1->currentIndex(); },
-            [](int v) {
-                if (v >= 0 && v < mainWindow()->PageControl1->count())
-                    mainWindow()->selectPageQuietly(v);
+            form, s("ActiveTab"), [pages] { return pages()->currentIndex(); },
+            [pages](int v) {
+                if (v >= 0 && v < pages()->count())
+                    required(windows().selectPageQuietly)(v);
             }),
         gridWidth(sc, s("Date"), spots, Knuvdate),
         gridWidth(sc, s("Time"), spots, Knuvtime),
@@ -315,8 +331,8 @@ std::vector<Row> rows()
         boundRow(form, s("Settings Width"), dialog, Bound::Width),
         // Setting the tick runs its click reaction, so the key box follows it.
         boolRow(
-            form, s("Hide APIkey"), [] { return required(settings::FormSettings)->CheckBoxAPIkey->isChecked(); },
-            [](bool v) { required(settings::FormSettings)->CheckBoxAPIkey->setChecked(v); }),
+            form, s("Hide APIkey"), [apiKeyTick] { return apiKeyTick()->isChecked(); },
+            [apiKeyTick](bool v) { apiKeyTick()->setChecked(v); }),
         boundRow(udpForm, s("width"), udp, Bound::Width),
         boundRow(udpForm, s("height"), udp, Bound::Height),
         boundRow(udpForm, s("top"), udp, Bound::Top),
@@ -328,7 +344,9 @@ std::vector<Row> rows()
         stringVar(ports, s("PortPSK"), kytcommons::PortPSK),
         stringVar(ports, s("PortContest"), kytcommons::PortContest),
         stringVar(ports, s("PortCNuv"), kytcommons::portNuv),
-        boolVar(ports, s("Show messages"), udpinterface::Flag_debugUDP),
+        boolRow(
+            ports, s("Show messages"), [] { return required(windows().Flag_debugUDP)(); },
+            [](bool v) { required(windows().Flag_debugUDP)() = v; }),
         boundRow(form, s("Debug Top"), debug, Bound::Top),
         boundRow(form, s("Debug Left"), debug, Bound::Left),
         boundRow(form, s("Debug Height"), debug, Bound::Height),
@@ -388,9 +406,9 @@ bool ReadnuvINIData()
         read = false;
     }
     ini.cancelUpdate();
-    for (QWidget *w : std::initializer_list<QWidget *>{nuvoraapiclient::formNuvora, settings::FormSettings,
-                                                        udpinterface::FormUDPInterface, kytdebug::FormDebug})
-        keepInSight(w);
+    const Windows &w = windows();
+    for (QWidget *window : {w.formNuvora.data(), w.FormSettings.data(), w.FormUDPInterface.data(), w.FormDebug.data()})
+        keepInSight(window);
     return read;
 }
 
@@ -430,6 +448,11 @@ void WritenuvNIData()
         ini.cancelUpdate();
         reportFailure(QStringLiteral("Saving ini file"));
     }
+}
+
+void setWindows(Windows handedIn)
+{
+    windows() = std::move(handedIn);
 }
 
 services::Addresses ReadServiceAddresses(const QString &fileName)

@@ -4,10 +4,48 @@
 // their own failure in the error box and never raise to their caller.
 
 #include "services.h"
+#include "stringgrid.h"
 
+#include <QCheckBox>
+#include <QPointer>
 #include <QString>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include <functional>
+
+// The main window's settings that the settings file holds and other layers read (the spot
+// submission reads the key). They keep the namespace of the main window's other shared values,
+// where their readers look for them.
+namespace nuvoraapiclient {
+extern int favouritesig; // the "Sig" box's choice
+extern int SiginLog;     // the "Sig in log" box's choice
+extern QString MyApikey;
+} // namespace nuvoraapiclient
 
 namespace nuvini {
+
+// The windows and controls whose bounds, page and column widths the settings file holds, handed
+// in by the program when it creates its windows. A window or control that is missing (never
+// handed in, or deleted since) ends a load or save at its row, which then reports the failure.
+struct Windows {
+    QPointer<QWidget> formNuvora; // the main window; its frame also stands for windows never shown
+    QPointer<QTabWidget> PageControl1;
+    std::function<void(int)> selectPageQuietly; // shows a page without the tab-change reaction
+    QPointer<StringGrid> SGNuv;
+    QPointer<StringGrid> SGPota;
+    QPointer<StringGrid> sgPOTAlog;
+    QPointer<QTreeWidget> ListViewAlerts;
+    QPointer<QWidget> FormSettings;
+    QPointer<QCheckBox> CheckBoxAPIkey; // the settings dialog's tick that shows the key
+    QPointer<QWidget> FormUDPInterface;
+    QPointer<QWidget> FormDebug;
+    std::function<bool &()> Flag_debugUDP; // the UDP window's "Show messages", wherever it is kept
+};
+
+// The windows the rows below reach from now on; an empty set before the windows are deleted.
+void setWindows(Windows windows);
 
 // Reads the settings file into the shared variables, the windows and the columns. A missing key
 // or an unreadable value leaves its target as it was.

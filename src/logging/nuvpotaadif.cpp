@@ -3,7 +3,6 @@
 #include "kytadif.h"
 #include "kytmisc.h"
 #include "nuvgrid.h"
-#include "formnuvora.h"
 #include "replacedfile.h"
 
 #include <stdexcept>
@@ -81,16 +80,33 @@ QString POTAlogADIFText(const StringTable &grid, const QString &sigInLog, const 
     return text;
 }
 
-void Writelogtofile(StringGrid *grid, const QString &filename)
+void Writelogtofile(StringGrid *grid, const QString &filename, const QString &sigInLog)
 {
-    const QString sigInLog =
-        nuvoraapiclient::formNuvora ? nuvoraapiclient::formNuvora->ComboBoxSiginLog->currentText() : QString();
     const QString created =
         kytmisc::Msc_makedatestring(QLatin1Char('/')) + QStringLiteral(" at ") + kytmisc::Msc_maketimestring();
     const QByteArray bytes = fileBytes(POTAlogADIFText(grid->table(), sigInLog, created));
     if (const platform::ReplacedFile saved = platform::replaceFile(filename, bytes); !saved)
         throw std::runtime_error(
             QStringLiteral("Cannot create file \"%1\". %2").arg(filename, saved.error).toStdString());
+}
+
+QString logCell(const StringGrid *grid, int row, int col)
+{
+    return row >= 1 && row < grid->rowCount() ? grid->cell(col, row) : QString();
+}
+
+int stationRow(const StringGrid *grid, const QString &call)
+{
+    for (int r = 1; r < grid->rowCount(); ++r) {
+        if (grid->cell(COL_potalogSTATION, r) == call)
+            return r;
+    }
+    return 0;
+}
+
+QString callForFileName(const QString &call)
+{
+    return QString(call).replace(QLatin1Char('/'), QLatin1Char('-'));
 }
 
 } // namespace nuvpotaadif

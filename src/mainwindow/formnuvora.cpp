@@ -31,9 +31,6 @@ TformNuvora *formNuvora = nullptr;
 bool flagfirstime = true;
 int nuvtimetozero = 1;
 int potatimetozero = 1;
-int favouritesig = 1;
-int SiginLog = 1;
-QString MyApikey;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "colors.h"
+#include "nuvini.h"
 #include "savedialog.h"
 #include "stringgrid.h"
 #include "ui_nuvora.h"
@@ -276,9 +277,6 @@ extern TformNuvora *formNuvora;
 extern bool flagfirstime;
 extern int nuvtimetozero;
 extern int potatimetozero;
-extern int favouritesig;
-extern int SiginLog;
-extern QString MyApikey;
 
 // Menu "Exit": stops the timer, tells the log and contest programs, saves and terminates.
 void endapplication();

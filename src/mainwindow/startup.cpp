@@ -18,6 +18,24 @@
 
 namespace startup {
 
+namespace {
+
+// The windows and controls the settings file keeps the bounds and widths of, and the grids'
+// repaint when the settings dialog closes.
+void connectSettings(TformNuvora *main)
+{
+    nuvini::setWindows({main, main->PageControl1, [main](int index) { main->selectPageQuietly(index); },
+                        main->SGNuv, main->SGPota, main->sgPOTAlog, main->ListViewAlerts, settings::FormSettings,
+                        settings::FormSettings->CheckBoxAPIkey, udpinterface::FormUDPInterface, kytdebug::FormDebug,
+                        []() -> bool & { return udpinterface::Flag_debugUDP; }});
+    QObject::connect(settings::FormSettings, &settings::TFormSettings::closeClicked, main, [main] {
+        main->SGNuv->viewport()->update();
+        main->SGPota->viewport()->update();
+    });
+}
+
+} // namespace
+
 void initializeUnits(const QString &applicationDir)
 {
     kytmisc::initialization(applicationDir);
@@ -40,10 +58,12 @@ void createWindows()
     settings::FormSettings = new settings::TFormSettings;
     kytdebug::FormDebug = new kytdebug::TFormDebug;
     nuvabout::AboutBox = new nuvabout::TAboutBox(nuvoraapiclient::formNuvora);
+    connectSettings(nuvoraapiclient::formNuvora);
 }
 
 void destroyWindows()
 {
+    nuvini::setWindows({});
     delete nuvabout::AboutBox;
     nuvabout::AboutBox = nullptr;
     delete kytdebug::FormDebug;

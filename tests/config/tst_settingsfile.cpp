@@ -16,11 +16,13 @@
 #include "testmain.h"
 #include "udpinterface.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -359,6 +361,51 @@ private slots:
         QCOMPARE(answer.last().text, QStringLiteral("Loading ini file"));
         QVERIFY(formNuvora->windowTitle().startsWith(QStringLiteral("MYCALL's ")));
         QVERIFY(formNuvora->Timer1->isActive()); // the program runs on
+    }
+
+    // The settings file knows the windows only as they are handed in: stand-ins for each take the
+    // stored bounds, page, widths, tick and flag, and a window not handed in ends the load at its row.
+    void loadReachesTheWindowsHandedIn_data()
+    {
+        QTest::addColumn<bool>("debugHandedIn");
+        QTest::newRow("every window handed in") << true;
+        QTest::newRow("the debug window missing") << false;
+    }
+    void loadReachesTheWindowsHandedIn()
+    {
+        QFETCH(bool, debugHandedIn);
+        testsupport::AppFixture app(false);
+        QWidget main, dialog, udp, debug;
+        QTabWidget pages;
+        for (int i = 0; i < 3; ++i)
+            pages.addTab(new QWidget, QString::number(i));
+        StringGrid spots, pota, potaLog;
+        nuvgrid::nuvgrid_initializeStringgridsports(&spots);
+        nuvgrid::nuvgrid_InitializePOTAGrid(&pota);
+        nuvgrid::nuvgrid_InitializePOTALogGrid(&potaLog);
+        QTreeWidget alerts;
+        alerts.setColumnCount(8);
+        QCheckBox keyTick;
+        bool udpMessages = false;
+        int quietPage = -1;
+        nuvini::setWindows({&main, &pages, [&quietPage](int page) { quietPage = page; }, &spots, &pota, &potaLog,
+                            &alerts, &dialog, &keyTick, &udp, debugHandedIn ? &debug : nullptr,
+                            [&udpMessages]() -> bool & { return udpMessages; }});
+        const auto handBack = qScopeGuard([] { nuvini::setWindows({}); });
+        const int debugTop = debug.y();
+        writeFile(path(), "[Form]\r\nNuv Left=12\r\nActiveTab=2\r\nSettings Width=333\r\nHide APIkey=1\r\n"
+                          "Debug Top=44\r\n[POTA log Col width]\r\nName=55\r\n[Alerts]\r\nTime=77\r\n"
+                          "[UDPInterface]\r\nheight=222\r\n[UDP]\r\nShow messages=1\r\n");
+        QCOMPARE(nuvini::ReadnuvINIData(), debugHandedIn);
+        QCOMPARE(main.x(), 12);
+        QCOMPARE(quietPage, 2);
+        QCOMPARE(potaLog.colWidth(nuvgrid::COL_potalogNAME), 55);
+        QCOMPARE(alerts.columnWidth(1), 77);
+        QCOMPARE(dialog.width(), 333); // never shown: it has no frame yet
+        QVERIFY(keyTick.isChecked());
+        QCOMPARE(udp.height(), 222);
+        QVERIFY(udpMessages);
+        QCOMPARE(debug.y(), debugHandedIn ? 44 : debugTop);
     }
 
     void serviceAddressesComeFromTheServicesSection()

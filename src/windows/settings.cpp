@@ -7,7 +7,6 @@
 #include "kytdialog.h"
 #include "kytmisc.h"
 #include "nuvini.h"
-#include "formnuvora.h"
 #include "widgets.h"
 
 #include <QShowEvent>
@@ -282,10 +281,7 @@ void TFormSettings::CheckBoxAPIkeyClick()
 void TFormSettings::SpeedButtonCloseClick()
 {
     // New colours and thresholds show in the grids at once.
-    if (TformNuvora *main = nuvoraapiclient::formNuvora) {
-        main->SGNuv->viewport()->update();
-        main->SGPota->viewport()->update();
-    }
+    emit closeClicked();
     hide();
 }
 

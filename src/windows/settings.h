@@ -77,6 +77,11 @@ public:
     void SpeedButtonLoadClick();
     void SpeedButtonSaveClick();
 
+signals:
+    // "Close" was clicked, just before the dialog hides: the grids repaint in the colours and
+    // thresholds set.
+    void closeClicked();
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool event(QEvent *event) override;

@@ -6,6 +6,7 @@
 #include "application.h"
 #include "kytcommons.h"
 #include "kytmisc.h"
+#include "logrequests.h"
 #include "nuvgrid.h"
 #include "nuvpotaadif.h"
 #include "savedialog.h"
@@ -26,15 +27,12 @@ namespace {
 // The cell of the selected row, or an empty text while no data row is selected.
 QString selectedLogCell(const StringGrid *grid, int col)
 {
-    const int row = sgpotaLogSelectedrow;
-    return row >= 1 && row < grid->rowCount() ? grid->cell(col, row) : QString();
+    return nuvpotaadif::logCell(grid, sgpotaLogSelectedrow, col);
 }
 
-// The operator's call as the start of a proposed file name: a "/" (WW9REV/P) would make the
-// part before it a folder.
 QString mycallForFileName()
 {
-    return QString(mycall).replace(QLatin1Char('/'), QLatin1Char('-'));
+    return nuvpotaadif::callForFileName(mycall);
 }
 
 } // namespace
@@ -147,35 +145,26 @@ void TformNuvora::SaveasADIFlogfile1Click()
                                                   + QStringLiteral(".adi"),
                                               Dirfiles, 2);
     if (!chosen.isEmpty())
-        nuvpotaadif::Writelogtofile(sgPOTAlog, chosen);
+        nuvpotaadif::Writelogtofile(sgPOTAlog, chosen, ComboBoxSiginLog->currentText());
 }
 
 void TformNuvora::Searchforqsoinlog1Click()
 {
-    const QStringList fields{QStringLiteral("KYTLog"),
-                             QStringLiteral("Search log"),
-                             QStringLiteral("Find QSO"),
-                             selectedLogCell(sgPOTAlog, COL_potalogSTATION),
-                             selectedLogCell(sgPOTAlog, COL_potalogDATE),
-                             selectedLogCell(sgPOTAlog, COL_potalogTIME),
-                             selectedLogCell(sgPOTAlog, COL_potalogMODE),
-                             selectedLogCell(sgPOTAlog, COL_potalogBAND),
-                             QStringLiteral("10")};
+    const QString search = logrequests::qsoSearch(
+        {selectedLogCell(sgPOTAlog, COL_potalogSTATION), selectedLogCell(sgPOTAlog, COL_potalogDATE),
+         selectedLogCell(sgPOTAlog, COL_potalogTIME), selectedLogCell(sgPOTAlog, COL_potalogMODE),
+         selectedLogCell(sgPOTAlog, COL_potalogBAND)});
     // The link state decides whether it goes out; a dropped request is traced in the UDP window.
     if (udpinterface::FormUDPInterface)
-        udpinterface::FormUDPInterface->SendUDPMessage(kytcommons::portLog, fields.join(QLatin1Char(',')));
+        udpinterface::FormUDPInterface->SendUDPMessage(kytcommons::portLog, search);
 }
 
 void TformNuvora::SearchforactivatorcallinPOTAlog1Click()
 {
-    const QString call = Editspotcall->text();
-    for (int r = 1; r < sgPOTAlog->rowCount(); ++r) {
-        if (sgPOTAlog->cell(COL_potalogSTATION, r) == call) {
-            sgpotaLogSelectedrow = r;
-            GridGotorecord(sgPOTAlog, r);
-            sgPOTAlog->viewport()->update();
-            return;
-        }
+    if (const int r = nuvpotaadif::stationRow(sgPOTAlog, Editspotcall->text())) {
+        sgpotaLogSelectedrow = r;
+        GridGotorecord(sgPOTAlog, r);
+        sgPOTAlog->viewport()->update();
     }
 }
 
