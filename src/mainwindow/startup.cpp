@@ -39,6 +39,13 @@ void createWindows()
     udpinterface::FormUDPInterface = new udpinterface::TFormUDPInterface;
     settings::FormSettings = new settings::TFormSettings;
     kytdebug::FormDebug = new kytdebug::TFormDebug;
+    QObject::connect(kytdebug::FormDebug, &kytdebug::TFormDebug::settingsRequested, kytdebug::FormDebug, [] {
+        if (QWidget *dialog = settings::FormSettings) {
+            dialog->show();
+            dialog->raise();
+            dialog->activateWindow();
+        }
+    });
     nuvabout::AboutBox = new nuvabout::TAboutBox(nuvoraapiclient::formNuvora);
 }
 
