@@ -14,6 +14,7 @@
 #include "formnuvora.h"
 #include "services.h"
 #include "settings.h"
+#include "spotwindow.h"
 #include "udpinterface.h"
 
 namespace startup {
@@ -34,6 +35,7 @@ void initializeUnits(const QString &applicationDir)
 void createWindows()
 {
     nuvoraapiclient::formNuvora = new TformNuvora;
+    spotwindow::setTraceMemo(nuvoraapiclient::formNuvora);
     kytsounds::FormSound = new kytsounds::TFormSound;
     kytdialog::createForm(nuvoraapiclient::formNuvora);
     udpinterface::FormUDPInterface = new udpinterface::TFormUDPInterface;
@@ -63,6 +65,7 @@ void destroyWindows()
     kytdialog::FormUserdialog = nullptr;
     delete kytsounds::FormSound;
     kytsounds::FormSound = nullptr;
+    spotwindow::setTraceMemo(nullptr);
     delete nuvoraapiclient::formNuvora;
     nuvoraapiclient::formNuvora = nullptr;
 }
