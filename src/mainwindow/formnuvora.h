@@ -175,7 +175,7 @@ public:
     void TuneRadioviaKYTCluster(const QString &Freq, const QString &mode);
     void uneradiotocurrentspotfreq1Click();
 
-    // Spot submission to either service (src/spots/spotsubmission.cpp).
+    // Spot submission to either service (submitspot.cpp).
     void setupSpotSubmission();
     void ButtonSubmitSpotClick();
     void SpeedButtonsubmitpotaspotClick();
