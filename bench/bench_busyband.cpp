@@ -30,6 +30,18 @@ udpinterface::TFormUDPInterface *udp()
     return udpinterface::FormUDPInterface;
 }
 
+TformNuvora *form()
+{
+    return nuvoraapiclient::formNuvora;
+}
+
+// The Nuvora fill of a refresh: SGNuv through its mode filter, marked by the heard list.
+void fillNuvora(const QString &text)
+{
+    nuvapi::NUVAPI_PopulateSpotsListAged(text, *form()->SGNuv, form()->RadioGroupNuv->itemIndex(),
+                                         nuvoraapiclient::callNotHeard);
+}
+
 void fillHeardList(int calls)
 {
     udp()->ListBoxWsjtcalls->clear();
@@ -45,7 +57,7 @@ void BM_NuvoraFillWithHeardCalls(benchmark::State &state)
     fillHeardList(int(state.range(0)));
     const QString text = benchdata::nuvoraList(1000, spotCall);
     for (auto _ : state)
-        nuvapi::NUVAPI_PopulateSpotsListAged(text);
+        fillNuvora(text);
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 
@@ -53,9 +65,9 @@ void BM_PotaFillWithHeardCalls(benchmark::State &state)
 {
     fillHeardList(int(state.range(0)));
     const auto spots = platform::parseJson(benchdata::potaList(1000, spotCall));
-    pota::TPotaSpots loader;
+    pota::TPotaSpots loader(*form()->SGPota, nuvoraapiclient::callNotHeard);
     for (auto _ : state)
-        loader.ProcessSpotDataWithAges(&*spots, nuvoraapiclient::formNuvora->RadioGroupPOTA);
+        loader.ProcessSpotDataWithAges(&*spots, form()->RadioGroupPOTA);
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 
@@ -63,8 +75,8 @@ void BM_PotaFillWithHeardCalls(benchmark::State &state)
 // lets the window paint between datagrams, as the event loop does.
 void BM_WsjtFlood(benchmark::State &state)
 {
-    TformNuvora *f = nuvoraapiclient::formNuvora;
-    nuvapi::NUVAPI_PopulateSpotsListAged(benchdata::nuvoraList(1000, spotCall));
+    TformNuvora *f = form();
+    fillNuvora(benchdata::nuvoraList(1000, spotCall));
     const int n = int(state.range(0));
     int pass = 0;
     for (auto _ : state) {
@@ -88,10 +100,10 @@ void warmUp()
     fillHeardList(10000);
     const QString nuvora = benchdata::nuvoraList(1000, spotCall);
     const auto pota = platform::parseJson(benchdata::potaList(1000, spotCall));
-    pota::TPotaSpots loader;
+    pota::TPotaSpots loader(*form()->SGPota, nuvoraapiclient::callNotHeard);
     for (int i = 0; i < 30; ++i) {
-        nuvapi::NUVAPI_PopulateSpotsListAged(nuvora);
-        loader.ProcessSpotDataWithAges(&*pota, nuvoraapiclient::formNuvora->RadioGroupPOTA);
+        fillNuvora(nuvora);
+        loader.ProcessSpotDataWithAges(&*pota, form()->RadioGroupPOTA);
     }
 }
 

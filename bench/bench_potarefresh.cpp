@@ -109,7 +109,7 @@ void BM_PotaFree(benchmark::State &state)
 void BM_PotaFill(benchmark::State &state)
 {
     const std::optional<platform::JsonValue> spots[2] = {platform::parseJson(lists[0]), platform::parseJson(lists[1])};
-    pota::TPotaSpots loader;
+    pota::TPotaSpots loader(*form()->SGPota, nuvoraapiclient::callNotHeard);
     int turn = 0;
     for (auto _ : state) {
         loader.ProcessSpotDataWithAges(&*spots[turn ^= 1], form()->RadioGroupPOTA);
@@ -122,7 +122,7 @@ void BM_PotaFill(benchmark::State &state)
 void BM_PotaRepaint(benchmark::State &state)
 {
     const std::optional<platform::JsonValue> spots[2] = {platform::parseJson(lists[0]), platform::parseJson(lists[1])};
-    pota::TPotaSpots loader;
+    pota::TPotaSpots loader(*form()->SGPota, nuvoraapiclient::callNotHeard);
     int turn = 0;
     for (auto _ : state) {
         state.PauseTiming();

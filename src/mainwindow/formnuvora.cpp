@@ -423,22 +423,62 @@ void TformNuvora::EditPotaTimetoRefreshClick()
 
 void TformNuvora::EditnuvTimetorefreshChange() {}
 
+bool nuvoraapiclient::callNotHeard(const QString &call)
+{
+    return !udpinterface::FormUDPInterface || udpinterface::FormUDPInterface->FT8CallSpotted(call);
+}
+
+void TformNuvora::traceLine(const QString &line)
+{
+    platform::appendTraceLine(Memo1, line);
+}
+
+bool TformNuvora::refreshesTraced() const
+{
+    return CB_Refreshes->isChecked();
+}
+
+bool TformNuvora::spotsSentTraced() const
+{
+    return CB_spots->isChecked();
+}
+
+StringGrid &TformNuvora::nuvGrid()
+{
+    return *SGNuv;
+}
+
+int TformNuvora::nuvModeFilter() const
+{
+    return RadioGroupNuv->itemIndex();
+}
+
+void TformNuvora::copyTopSpotToPanel()
+{
+    ExtractNuvRowToEdits(1);
+}
+
+void TformNuvora::tuneToPanelSpot()
+{
+    TuneRadioviaKYTCluster(Editspotfrequency->text(), ComboBoxnewMode->currentText());
+}
+
 void TformNuvora::fetchNuvoraSpots()
 {
     const platform::trace::Span traced("nuvora-refresh");
     bool timedOut = false;
     const QString answer = nuvapi::NUVAPI_GetSpots(ComboBoxActivity->currentText(), &timedOut);
     countTimeout(m_nuvoraTimeouts, timedOut);
-    nuvapi::NUVAPI_processspots(answer);
+    nuvapi::NUVAPI_processspots(answer, *this, nuvoraapiclient::callNotHeard);
     platform::releaseFreedMemorySoon();
 }
 
 void TformNuvora::fetchPotaSpots()
 {
     const platform::trace::Span traced("pota-refresh");
-    pota::TPotaSpots spots; // released also when the load raises
+    pota::TPotaSpots spots(*SGPota, nuvoraapiclient::callNotHeard); // released also when the load raises
     try {
-        spots.LoadPOTASpots();
+        spots.LoadPOTASpots(RadioGroupPOTA);
     } catch (const platform::HttpTimeout &) {
         // The refresh fails, but the source waits longer before it asks again.
         countTimeout(m_potaTimeouts, true);

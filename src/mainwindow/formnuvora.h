@@ -11,10 +11,14 @@
 #include "colors.h"
 #include "nuvini.h"
 #include "savedialog.h"
+#include "spotwindow.h"
 #include "stringgrid.h"
 #include "ui_nuvora.h"
 
-class TformNuvora : public QMainWindow, public Ui::TformNuvora {
+class TformNuvora : public QMainWindow,
+                    public Ui::TformNuvora,
+                    public spotwindow::TraceMemo,
+                    public spotwindow::NuvSpotList {
     Q_OBJECT
 public:
     explicit TformNuvora(QWidget *parent = nullptr);
@@ -42,6 +46,15 @@ public:
     void RadioGroupPOTAClick();
     void PageControl1Change();
     void TabSheetnuvspotsShow();
+    // What the spot services reach of the window: Memo1 with CB_Refreshes and CB_spots, SGNuv with
+    // RadioGroupNuv and the current-spot panel.
+    void traceLine(const QString &line) override;
+    bool refreshesTraced() const override;
+    bool spotsSentTraced() const override;
+    StringGrid &nuvGrid() override;
+    int nuvModeFilter() const override;
+    void copyTopSpotToPanel() override;
+    void tuneToPanelSpot() override;
 
     // Alerts list (alertslist.cpp).
     void SpeedButtonrefreshNuvAlertsClick();
@@ -163,7 +176,7 @@ public:
     void TuneRadioviaKYTCluster(const QString &Freq, const QString &mode);
     void uneradiotocurrentspotfreq1Click();
 
-    // Spot submission to either service (src/spots/spotsubmission.cpp).
+    // Spot submission to either service (submitspot.cpp).
     void setupSpotSubmission();
     void ButtonSubmitSpotClick();
     void SpeedButtonsubmitpotaspotClick();
@@ -277,6 +290,9 @@ extern TformNuvora *formNuvora;
 extern bool flagfirstime;
 extern int nuvtimetozero;
 extern int potatimetozero;
+
+// The heard check of the spot grids: true when the call is not among the calls heard on WSJT.
+bool callNotHeard(const QString &call);
 
 // Menu "Exit": stops the timer, tells the log and contest programs, saves and terminates.
 void endapplication();

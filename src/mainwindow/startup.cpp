@@ -14,6 +14,7 @@
 #include "formnuvora.h"
 #include "services.h"
 #include "settings.h"
+#include "spotwindow.h"
 #include "udpinterface.h"
 
 namespace startup {
@@ -52,11 +53,19 @@ void initializeUnits(const QString &applicationDir)
 void createWindows()
 {
     nuvoraapiclient::formNuvora = new TformNuvora;
+    spotwindow::setTraceMemo(nuvoraapiclient::formNuvora);
     kytsounds::FormSound = new kytsounds::TFormSound;
     kytdialog::createForm(nuvoraapiclient::formNuvora);
     udpinterface::FormUDPInterface = new udpinterface::TFormUDPInterface;
     settings::FormSettings = new settings::TFormSettings;
     kytdebug::FormDebug = new kytdebug::TFormDebug;
+    QObject::connect(kytdebug::FormDebug, &kytdebug::TFormDebug::settingsRequested, kytdebug::FormDebug, [] {
+        if (QWidget *dialog = settings::FormSettings) {
+            dialog->show();
+            dialog->raise();
+            dialog->activateWindow();
+        }
+    });
     nuvabout::AboutBox = new nuvabout::TAboutBox(nuvoraapiclient::formNuvora);
     connectSettings(nuvoraapiclient::formNuvora);
 }
@@ -76,6 +85,7 @@ void destroyWindows()
     kytdialog::FormUserdialog = nullptr;
     delete kytsounds::FormSound;
     kytsounds::FormSound = nullptr;
+    spotwindow::setTraceMemo(nullptr);
     delete nuvoraapiclient::formNuvora;
     nuvoraapiclient::formNuvora = nullptr;
 }

@@ -2,8 +2,8 @@
 
 #include "nuvgrid.h"
 
-#include "formnuvora.h"
 #include "replacedfile.h"
+#include "spotwindow.h"
 #include "textfile.h"
 
 #include <QFile>
@@ -12,12 +12,6 @@
 namespace nuvgrid {
 
 namespace {
-
-void addToTraceMemo(const QString &line)
-{
-    if (nuvoraapiclient::formNuvora)
-        nuvoraapiclient::formNuvora->Memo1->appendPlainText(line);
-}
 
 bool needsQuotes(const QString &cell)
 {
@@ -116,7 +110,7 @@ void NUV_gridSavetofile(StringGrid *Grid, const QString &Filename)
     // The trace line is on the "API messages" tab, which the operator may not be looking at; the
     // error box tells them wherever they are.
     const QString line = QStringLiteral("Error saving file: ") + saved.error;
-    addToTraceMemo(line);
+    spotwindow::traceLine(line);
     throw std::runtime_error(line.toStdString());
 }
 
@@ -170,7 +164,7 @@ void NUV_gridLoadfromfile(StringGrid *Grid, const QString &Filename)
         t.setRow(r, rows[r]);
     Grid->endUpdate();
     if (!error.isEmpty())
-        addToTraceMemo(QStringLiteral("Error reading file: ") + error);
+        spotwindow::traceLine(QStringLiteral("Error reading file: ") + error);
 }
 
 int GridTopRowFor(int TheRow, int rowCount, int rowsInView)

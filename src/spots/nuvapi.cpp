@@ -7,11 +7,9 @@
 #include "kytmisc.h"
 #include "kytsounds.h"
 #include "nuvgrid.h"
-#include "formnuvora.h"
 #include "services.h"
+#include "spotwindow.h"
 #include "stringgrid.h"
-#include "tracememo.h"
-#include "udpinterface.h"
 
 #include <algorithm>
 #include <vector>
@@ -37,16 +35,11 @@ QString Peviousactivationid;
 
 const QString kNoInternet = QStringLiteral("No internet connection available");
 
-void traceLine(const QString &line)
-{
-    if (nuvoraapiclient::formNuvora)
-        platform::appendTraceLine(nuvoraapiclient::formNuvora->Memo1, line);
-}
+using spotwindow::traceLine;
 
 bool tracingRefreshes()
 {
-    return kytmisc::flag_debug && nuvoraapiclient::formNuvora
-           && nuvoraapiclient::formNuvora->CB_Refreshes->isChecked();
+    return kytmisc::flag_debug && spotwindow::refreshesTraced();
 }
 
 struct TSpotInfo {
@@ -145,49 +138,45 @@ bool FillNuvSpotTable(StringTable &table, const QString &JsonData, int modeFilte
     return true;
 }
 
-void NUVAPI_PopulateSpotsListAged(const QString &JsonData)
+void NUVAPI_PopulateSpotsListAged(const QString &JsonData, StringGrid &grid, int modeFilter,
+                                  const spotrows::HeardCheck &notHeard)
 {
-    TformNuvora *f = nuvoraapiclient::formNuvora;
-    const spotrows::HeardCheck notHeard = [](const QString &call) {
-        return !udpinterface::FormUDPInterface || udpinterface::FormUDPInterface->FT8CallSpotted(call);
-    };
-    f->SGNuv->beginUpdate();
+    grid.beginUpdate();
     bool parsed = false;
     try {
-        parsed = FillNuvSpotTable(f->SGNuv->table(), JsonData, f->RadioGroupNuv->itemIndex(), platform::utcNow(),
-                                  notHeard);
+        parsed = FillNuvSpotTable(grid.table(), JsonData, modeFilter, platform::utcNow(), notHeard);
     } catch (...) {
-        f->SGNuv->endUpdate();
+        grid.endUpdate();
         throw;
     }
-    f->SGNuv->endUpdate();
+    grid.endUpdate();
     if (!parsed && kytmisc::flag_debug)
         traceLine(QStringLiteral("JSON failed to parse JSON data"));
 }
 
-void NUVAPI_processspots(const QString &SpotsJson)
+void NUVAPI_processspots(const QString &SpotsJson, spotwindow::NuvSpotList &window,
+                         const spotrows::HeardCheck &notHeard)
 {
-    TformNuvora *f = nuvoraapiclient::formNuvora;
     if (tracingRefreshes()) {
         traceLine(QStringLiteral("UTC :") + kytmisc::STR_system_time);
         traceLine(QString());
         traceLine(SpotsJson);
         traceLine(QString());
     }
-    NUVAPI_PopulateSpotsListAged(SpotsJson);
+    NUVAPI_PopulateSpotsListAged(SpotsJson, window.nuvGrid(), window.nuvModeFilter(), notHeard);
 
     if (kytmisc::Flagcopytocurentspot) {
-        f->ExtractNuvRowToEdits(1);
+        window.copyTopSpotToPanel();
     }
 
     // A new activation in the panel since the last reaction: tune to it and sound the alert,
     // unless the top spot says the activator has gone (QRT) or moved (QSY).
     if (currentActivationID != Peviousactivationid) {
         Peviousactivationid = currentActivationID;
-        const QString comments = f->SGNuv->cell(kComments, 1).toUpper();
+        const QString comments = window.nuvGrid().cell(kComments, 1).toUpper();
         if (!comments.contains(QLatin1String("QRT")) && !comments.contains(QLatin1String("QSY"))) {
             if (kytmisc::FlagAutoTune)
-                f->TuneRadioviaKYTCluster(f->Editspotfrequency->text(), f->ComboBoxnewMode->currentText());
+                window.tuneToPanelSpot();
             if (kytsounds::FormSound)
                 kytsounds::FormSound->PlaySoundFile(kytsounds::SoundFiles[kytsounds::sound_newnuv]);
         }

@@ -7,7 +7,12 @@
 #include <QString>
 #include <nlohmann/json.hpp>
 
+class StringGrid;
 class StringTable;
+
+namespace spotwindow {
+class NuvSpotList;
+}
 
 namespace nuvapi {
 
@@ -27,10 +32,13 @@ void initialization();
 // "No internet connection available" without a connection; an empty text when the request fails.
 // timedOut, when given, tells whether the request failed by running into its time limit.
 QString NUVAPI_GetSpots(const QString &ActivityType, bool *timedOut = nullptr);
-// One refresh: trace, grid fill, top-row copy and the new-activation reaction.
-void NUVAPI_processspots(const QString &SpotsJson);
-// Parses, filters, ages, sorts and fills SGNuv.
-void NUVAPI_PopulateSpotsListAged(const QString &JsonData);
+// One refresh of the window's list: trace, grid fill, top-row copy and the new-activation
+// reaction; notHeard marks the calls the link has not heard.
+void NUVAPI_processspots(const QString &SpotsJson, spotwindow::NuvSpotList &window,
+                         const spotrows::HeardCheck &notHeard);
+// Parses, filters by the mode filter, ages, sorts and fills the grid (SGNuv).
+void NUVAPI_PopulateSpotsListAged(const QString &JsonData, StringGrid &grid, int modeFilter,
+                                  const spotrows::HeardCheck &notHeard);
 // Sends a spot to the service; true when it took it. The outcome goes to the API-messages memo.
 bool NUVAPI_SubmitSpot(const nlohmann::ordered_json &SpotData);
 

@@ -4,18 +4,17 @@
 #include "kytdialog.h"
 #include "kytmisc.h"
 #include "nuvgrid.h"
-#include "formnuvora.h"
 #include "potaapi.h"
+#include "spotwindow.h"
 #include "stringgrid.h"
 #include "trace.h"
-#include "tracememo.h"
-#include "udpinterface.h"
 #include "widgets.h"
 
 #include <QVarLengthArray>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 using namespace nuvgrid;
@@ -187,14 +186,15 @@ void FillPotaSpotTable(StringTable &table, const JsonValue &SpotData, int modeFi
     }
 }
 
-TPotaSpots::TPotaSpots() : FPotaApi(std::make_unique<potaapi::TPotaApi>(QStringLiteral("1.0")))
+TPotaSpots::TPotaSpots(StringGrid &grid, spotrows::HeardCheck notHeard)
+    : FPotaApi(std::make_unique<potaapi::TPotaApi>(QStringLiteral("1.0"))), FGrid(grid), FNotHeard(std::move(notHeard))
 {
     (void)FSelectedRow;
 }
 
 TPotaSpots::~TPotaSpots() = default;
 
-void TPotaSpots::LoadPOTASpots()
+void TPotaSpots::LoadPOTASpots(platform::RadioGroup *RadioGroup)
 {
     if (!kytmisc::MiSC_IsInternetAvailable()) {
         kytdialog::AskQuestion(QStringLiteral("Internet error"), QStringLiteral("No internet connection available"),
@@ -204,27 +204,23 @@ void TPotaSpots::LoadPOTASpots()
     const std::unique_ptr<JsonValue> spots = FPotaApi->POTA_GetSpots();
     if (!spots)
         return;
-    ProcessSpotDataWithAges(spots.get(), nuvoraapiclient::formNuvora->RadioGroupPOTA);
+    ProcessSpotDataWithAges(spots.get(), RadioGroup);
 }
 
 void TPotaSpots::ProcessSpotDataWithAges(const JsonValue *SpotData, platform::RadioGroup *RadioGroup)
 {
     if (!SpotData)
         return;
-    TformNuvora *f = nuvoraapiclient::formNuvora;
-    if (kytmisc::flag_debug && f->CB_Refreshes->isChecked())
-        platform::appendTraceLine(f->Memo1, QString::fromStdString(SpotData->dump()));
-    const spotrows::HeardCheck notHeard = [](const QString &call) {
-        return !udpinterface::FormUDPInterface || udpinterface::FormUDPInterface->FT8CallSpotted(call);
-    };
-    f->SGPota->beginUpdate();
+    if (kytmisc::flag_debug && spotwindow::refreshesTraced())
+        spotwindow::traceLine(QString::fromStdString(SpotData->dump()));
+    FGrid.beginUpdate();
     try {
-        FillPotaSpotTable(f->SGPota->table(), *SpotData, RadioGroup->itemIndex(), platform::utcNow(), notHeard);
+        FillPotaSpotTable(FGrid.table(), *SpotData, RadioGroup->itemIndex(), platform::utcNow(), FNotHeard);
     } catch (...) {
-        f->SGPota->endUpdate();
+        FGrid.endUpdate();
         throw;
     }
-    f->SGPota->endUpdate();
+    FGrid.endUpdate();
     platform::trace::event("pota-filled");
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The POTA spot list: fetches the activator spots and fills the main window's SGPota.
+// The POTA spot list: fetches the activator spots and fills the grid that shows them (SGPota).
 
 #include "jsonreader.h"
 #include "spotrows.h"
@@ -8,6 +8,7 @@
 #include <QString>
 #include <memory>
 
+class StringGrid;
 class StringTable;
 
 namespace platform {
@@ -20,22 +21,24 @@ class TPotaApi;
 
 namespace pota {
 
-// Lives for one refresh.
+// Lives for one refresh of the grid; notHeard marks the calls the link has not heard.
 class TPotaSpots {
 public:
-    TPotaSpots();
+    TPotaSpots(StringGrid &grid, spotrows::HeardCheck notHeard);
     ~TPotaSpots();
     TPotaSpots(const TPotaSpots &) = delete;
     TPotaSpots &operator=(const TPotaSpots &) = delete;
 
-    // Fetches, fills SGPota and releases the list. Without a connection, for a status other than
-    // 200 or a body that is not JSON the grid stays as it was.
-    void LoadPOTASpots();
-    // Fills SGPota from the list, filtered by the group's item index; nothing for no list.
+    // Fetches, fills the grid filtered by the group's item index and releases the list. Without a
+    // connection, for a status other than 200 or a body that is not JSON the grid stays as it was.
+    void LoadPOTASpots(platform::RadioGroup *RadioGroup);
+    // Fills the grid from the list, filtered by the group's item index; nothing for no list.
     void ProcessSpotDataWithAges(const platform::JsonValue *SpotData, platform::RadioGroup *RadioGroup);
 
 private:
     std::unique_ptr<potaapi::TPotaApi> FPotaApi;
+    StringGrid &FGrid;
+    spotrows::HeardCheck FNotHeard;
     int FSelectedRow = 0;
 };
 

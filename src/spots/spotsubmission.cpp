@@ -1,4 +1,4 @@
-// The main window's two "Submit spot" buttons and the POST routine behind both.
+// The spot submissions to either service: the checks, the bodies and the POST routine both share.
 
 #include "spotsubmission.h"
 
@@ -6,30 +6,17 @@
 #include "kytdialog.h"
 #include "kytmisc.h"
 #include "nuvapi.h"
-#include "formnuvora.h"
 #include "potaapi.h"
 #include "services.h"
-#include "tracememo.h"
+#include "spotwindow.h"
 
 #include <QUrl>
 
 using namespace kytmisc;
-using nuvoraapiclient::formNuvora;
 
 namespace spotsubmission {
 
 namespace {
-
-void memoLine(const QString &line)
-{
-    if (formNuvora)
-        platform::appendTraceLine(formNuvora->Memo1, line);
-}
-
-bool spotsSentTicked()
-{
-    return formNuvora && formNuvora->CB_spots->isChecked();
-}
 
 // The web app's origin: scheme, host and port of its address.
 QString potaAppOrigin()
@@ -55,12 +42,12 @@ QString tracedJson(const nlohmann::ordered_json &SpotData)
 
 void traceSpotObject(const nlohmann::ordered_json &SpotData)
 {
-    if (!(flag_debug && spotsSentTicked()))
+    if (!(flag_debug && spotwindow::spotsSentTraced()))
         return;
-    memoLine(QStringLiteral("UTC:") + STR_system_time);
-    memoLine(QStringLiteral("JSON:"));
-    memoLine(tracedJson(SpotData));
-    memoLine(QString());
+    spotwindow::traceLine(QStringLiteral("UTC:") + STR_system_time);
+    spotwindow::traceLine(QStringLiteral("JSON:"));
+    spotwindow::traceLine(tracedJson(SpotData));
+    spotwindow::traceLine(QString());
 }
 
 void missingField(const QString &word)
@@ -110,30 +97,30 @@ bool submitSpot(const QString &address, const nlohmann::ordered_json &SpotData)
         const platform::HttpResponse response = client->post(address, spotHeaders(), body);
         result = response.status == 200;
         const QString text = response.text();
-        if (FlagShowSpotResult || (flag_debug && spotsSentTicked())) {
-            memoLine(QStringLiteral("Response Status: ") + QString::number(response.status));
-            memoLine(QStringLiteral("Response: ") + text);
-            memoLine(QString());
+        if (FlagShowSpotResult || (flag_debug && spotwindow::spotsSentTraced())) {
+            spotwindow::traceLine(QStringLiteral("Response Status: ") + QString::number(response.status));
+            spotwindow::traceLine(QStringLiteral("Response: ") + text);
+            spotwindow::traceLine(QString());
         }
         if (response.status == 200 && text.contains(QLatin1String("Success"))) {
             result = true;
             if (verdicts)
-                memoLine(QStringLiteral("Success spot submitted successfully!"));
+                spotwindow::traceLine(QStringLiteral("Success spot submitted successfully!"));
         } else if (response.status == 200 && text.contains(QLatin1String("Failure"))) {
             result = false;
             if (verdicts)
-                memoLine(QStringLiteral("JSON server reported failure: ") + text);
+                spotwindow::traceLine(QStringLiteral("JSON server reported failure: ") + text);
         } else if (response.status != 200) {
             if (verdicts)
-                memoLine(QStringLiteral("JSON server returned status: ") + QString::number(response.status)
+                spotwindow::traceLine(QStringLiteral("JSON server returned status: ") + QString::number(response.status)
                          + QLatin1Char('\n') + text);
         }
     } catch (const platform::HttpError &e) {
         if (verdicts)
-            memoLine(QStringLiteral("JSON network error: ") + platform::errorText(e));
+            spotwindow::traceLine(QStringLiteral("JSON network error: ") + platform::errorText(e));
     } catch (const std::exception &e) {
         if (verdicts)
-            memoLine(QStringLiteral("JSON error: ") + platform::errorText(e));
+            spotwindow::traceLine(QStringLiteral("JSON error: ") + platform::errorText(e));
     }
     return result;
 }
@@ -158,70 +145,64 @@ bool POTAapi_SubmitSpot(const nlohmann::ordered_json &SpotData)
 
 } // namespace potaapi
 
-using spotsubmission::spotComment;
-using spotsubmission::utf8;
 
-void TformNuvora::setupSpotSubmission()
-{
-    platform::connectGuarded(SpeedButtonsubmitnuvspot, &QPushButton::clicked, this,
-                             &TformNuvora::ButtonSubmitSpotClick);
-    platform::connectGuarded(SpeedButtonsubmitpotaspot, &QPushButton::clicked, this,
-                             &TformNuvora::SpeedButtonsubmitpotaspotClick);
-}
+namespace spotsubmission {
 
-void TformNuvora::ButtonSubmitSpotClick()
+void submitNuvoraSpot(const PanelSpot &panel, const QString &ApiKey)
 {
-    const QString call = Trim(Editspotcall->text());
-    const QString site = Trim(editspotparkid->text());
-    const QString freq = Trim(Editspotfrequency->text());
-    const QString mode = Trim(ComboBoxnewMode->currentText());
-    if (call.isEmpty() || Editspotcall->text() == QLatin1String("MYCALL"))
-        return spotsubmission::missingField(QStringLiteral("Activator's callsign"));
+    const QString call = Trim(panel.callsign);
+    const QString site = Trim(panel.siteID);
+    const QString freq = Trim(panel.frequency);
+    const QString mode = Trim(panel.mode);
+    if (call.isEmpty() || panel.callsign == QLatin1String("MYCALL"))
+        return missingField(QStringLiteral("Activator's callsign"));
     if (site.isEmpty())
-        return spotsubmission::missingField(QStringLiteral("Site ID"));
+        return missingField(QStringLiteral("Site ID"));
     if (freq.isEmpty())
-        return spotsubmission::missingField(QStringLiteral("Frequency"));
+        return missingField(QStringLiteral("Frequency"));
     if (mode.isEmpty())
-        return spotsubmission::missingField(QStringLiteral("Mode"));
+        return missingField(QStringLiteral("Mode"));
     if (mycall.isEmpty())
-        return spotsubmission::missingField(QStringLiteral("User ID (your callsign)"));
-    if (nuvoraapiclient::MyApikey.isEmpty())
-        return spotsubmission::missingField(QStringLiteral("API key"));
+        return missingField(QStringLiteral("User ID (your callsign)"));
+    if (ApiKey.isEmpty())
+        return missingField(QStringLiteral("API key"));
 
     nlohmann::ordered_json spot;
-    spot["actClass"] = utf8(Trim(ComboBoxClass->currentText()));
+    spot["actClass"] = utf8(Trim(panel.spotClass));
     spot["actCallsign"] = utf8(call);
     spot["actSite"] = utf8(site);
     spot["mode"] = utf8(mode);
     spot["freq"] = utf8(freq);
-    spot["comments"] = utf8(spotComment(EditNuvSpotComments->text()));
+    spot["comments"] = utf8(spotComment(panel.comments));
     spot["userID"] = utf8(mycall);
-    spot["APIKey"] = utf8(nuvoraapiclient::MyApikey);
-    spotsubmission::traceSpotObject(spot);
+    spot["APIKey"] = utf8(ApiKey);
+    traceSpotObject(spot);
     nuvapi::NUVAPI_SubmitSpot(spot);
 }
 
-void TformNuvora::SpeedButtonsubmitpotaspotClick()
+void submitPotaSpot(const PanelSpot &panel)
 {
     // The POTA checks look at the fields as typed: blanks alone pass and go out empty.
-    if (Editspotcall->text().isEmpty() || Editspotcall->text() == QLatin1String("MYCALL"))
-        return spotsubmission::missingField(QStringLiteral("Activator's callsign"));
-    if (editspotparkid->text().isEmpty())
-        return spotsubmission::missingField(QStringLiteral("Site ID"));
-    if (Editspotfrequency->text().isEmpty())
-        return spotsubmission::missingField(QStringLiteral("Frequency"));
-    if (ComboBoxnewMode->currentText().isEmpty())
-        return spotsubmission::missingField(QStringLiteral("Mode"));
+    if (panel.callsign.isEmpty() || panel.callsign == QLatin1String("MYCALL"))
+        return missingField(QStringLiteral("Activator's callsign"));
+    if (panel.siteID.isEmpty())
+        return missingField(QStringLiteral("Site ID"));
+    if (panel.frequency.isEmpty())
+        return missingField(QStringLiteral("Frequency"));
+    if (panel.mode.isEmpty())
+        return missingField(QStringLiteral("Mode"));
     if (mycall.isEmpty())
-        return spotsubmission::missingField(QStringLiteral("User ID (your callsign)"));
+        return missingField(QStringLiteral("User ID (your callsign)"));
 
     nlohmann::ordered_json spot;
-    spot["activator"] = utf8(Trim(Editspotcall->text()));
-    spot["reference"] = utf8(Trim(editspotparkid->text()));
-    spot["frequency"] = utf8(Trim(Editspotfrequency->text()));
-    spot["mode"] = utf8(Trim(ComboBoxnewMode->currentText()));
+    spot["activator"] = utf8(Trim(panel.callsign));
+    spot["reference"] = utf8(Trim(panel.siteID));
+    spot["frequency"] = utf8(Trim(panel.frequency));
+    spot["mode"] = utf8(Trim(panel.mode));
     spot["spotter"] = utf8(mycall);
-    spot["comments"] = utf8(spotComment(Editpotaspotcomments->text()));
-    spotsubmission::traceSpotObject(spot);
+    spot["comments"] = utf8(spotComment(panel.comments));
+    traceSpotObject(spot);
     potaapi::POTAapi_SubmitSpot(spot);
 }
+
+} // namespace spotsubmission

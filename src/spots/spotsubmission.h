@@ -1,6 +1,7 @@
 #pragma once
-// Re-spotting the activation in the current-spot panel to either service: the request both
-// services take, the comment rule, and the one POST routine both submissions share.
+// Re-spotting the activation in the current-spot panel to either service: the checks of the
+// panel's fields, the request both services take, the comment rule, and the one POST routine both
+// submissions share.
 
 #include "http.h"
 
@@ -8,6 +9,22 @@
 #include <nlohmann/json.hpp>
 
 namespace spotsubmission {
+
+// The current-spot panel's fields as typed, with the comment of the service's own tab.
+struct PanelSpot {
+    QString spotClass; // the Nuvora class; the POTA spot has none
+    QString callsign;
+    QString siteID;
+    QString frequency;
+    QString mode;
+    QString comments;
+};
+
+// Send the panel's spot (as the user in kytmisc::mycall) when every field the service needs is
+// there; otherwise the first one missing is named in a box and nothing is sent. The answer goes to
+// the API-messages memo.
+void submitNuvoraSpot(const PanelSpot &panel, const QString &ApiKey);
+void submitPotaSpot(const PanelSpot &panel);
 
 // The headers of a spot submission, in the order they are sent.
 platform::HttpHeaders spotHeaders();

@@ -4,6 +4,7 @@
 #include "memoryrelease.h"
 
 #include <QAbstractTableModel>
+#include <QCollator>
 #include <QFocusEvent>
 #include <QHash>
 #include <QMouseEvent>
@@ -798,4 +799,32 @@ void StringGrid::restoreCurrent()
     m_quiet = true;
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_quiet = false;
+}
+
+void MSC_SortStringGrid(StringGrid &GenStrGrid, int ThatCol)
+{
+    static const QString TheSeparator = QStringLiteral("@");
+    StringTable &t = GenStrGrid.table();
+
+    struct Keyed {
+        QString key;
+        QStringList cells;
+    };
+    QVector<Keyed> rows;
+    for (int r = 1; r < t.rowCount(); ++r) {
+        Keyed k{t.cell(ThatCol, r) + TheSeparator, t.row(r)};
+        for (const QString &c : k.cells)
+            k.key += c + QStringLiteral("\r\n");
+        rows.append(k);
+    }
+
+    QCollator collator; // the user's locale
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(false); // texts, not numbers: 10:05 before 9:59
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&collator](const Keyed &a, const Keyed &b) { return collator.compare(a.key, b.key) < 0; });
+
+    for (int r = 1; r < t.rowCount(); ++r)
+        t.setRow(r, rows[r - 1].cells);
+    GenStrGrid.tableChanged();
 }

@@ -172,3 +172,7 @@ private:
     bool m_applyingWidths = false;
     bool m_compactPending = false;
 };
+
+// Sorts the grid's data rows by one column, case-blind in the user's locale collation; the title
+// row, the row count, the widths and the selected-row globals stay as they are.
+void MSC_SortStringGrid(StringGrid &GenStrGrid, int ThatCol);

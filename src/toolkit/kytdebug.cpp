@@ -3,7 +3,6 @@
 #include "application.h"
 #include "kytdialog.h"
 #include "kytmisc.h"
-#include "settings.h"
 #include "textfile.h"
 #include "tracememo.h"
 #include "widgets.h"
@@ -87,11 +86,7 @@ void TFormDebug::Hide1Click()
 
 void TFormDebug::Debugsettings1Click()
 {
-    if (QWidget *dialog = settings::FormSettings) {
-        dialog->show();
-        dialog->raise();
-        dialog->activateWindow();
-    }
+    emit settingsRequested();
 }
 
 void TFormDebug::Clear1Click()

@@ -1,6 +1,6 @@
 #pragma once
 // The test and debugging window: a memo for debug lines that the operator can clear and save,
-// and a shortcut to the settings dialog.
+// and a shortcut to the settings dialog, which the window asks for by its settingsRequested signal.
 
 #include <QMainWindow>
 
@@ -31,6 +31,10 @@ public:
     void Debugsettings1Click();
     void Clear1Click();
     void Savetofile1Click();
+
+signals:
+    // "Debug settings" was chosen: whoever owns the settings dialog shows it.
+    void settingsRequested();
 
 protected:
     bool event(QEvent *event) override;

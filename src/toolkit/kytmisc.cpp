@@ -4,9 +4,7 @@
 #include "internet.h"
 #include "kytdialog.h"
 #include "shell.h"
-#include "stringgrid.h"
 
-#include <QCollator>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -286,34 +284,6 @@ QString MSC_getbasecall(const QString &hiscall)
     if (slash < 3) // "/" at position 1, 2 or 3 counted from 1: a short prefix
         return hiscall.mid(slash + 1);
     return hiscall.left(slash);
-}
-
-void MSC_SortStringGrid(StringGrid &GenStrGrid, int ThatCol)
-{
-    static const QString TheSeparator = QStringLiteral("@");
-    StringTable &t = GenStrGrid.table();
-
-    struct Keyed {
-        QString key;
-        QStringList cells;
-    };
-    QVector<Keyed> rows;
-    for (int r = 1; r < t.rowCount(); ++r) {
-        Keyed k{t.cell(ThatCol, r) + TheSeparator, t.row(r)};
-        for (const QString &c : k.cells)
-            k.key += c + QStringLiteral("\r\n");
-        rows.append(k);
-    }
-
-    QCollator collator; // the user's locale
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(false); // texts, not numbers: 10:05 before 9:59
-    std::stable_sort(rows.begin(), rows.end(),
-                     [&collator](const Keyed &a, const Keyed &b) { return collator.compare(a.key, b.key) < 0; });
-
-    for (int r = 1; r < t.rowCount(); ++r)
-        t.setRow(r, rows[r - 1].cells);
-    GenStrGrid.tableChanged();
 }
 
 QString ShellErrorText(int code)

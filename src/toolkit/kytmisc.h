@@ -9,8 +9,6 @@
 #include <QStringView>
 #include <QStringList>
 
-class StringGrid;
-
 namespace kytmisc {
 
 using platform::TColor;
@@ -102,10 +100,6 @@ QString MSC_determineband(double DX_freq);
 QString MSC_FormatFrequency(const QString &FrequencyString);
 bool MSC_IsDigitalMode(const QString &mode);
 QString MSC_getbasecall(const QString &hiscall);
-
-// Sorts the grid's data rows by one column, case-blind in the user's locale collation; the title
-// row, the row count, the widths and the selected-row globals stay as they are.
-void MSC_SortStringGrid(StringGrid &GenStrGrid, int ThatCol);
 
 // Opens a web address, a file or a program through the shell runner; the editor path
 // Notepadeditor with a file as parameter opens that file in the desktop's text editor. A refusal

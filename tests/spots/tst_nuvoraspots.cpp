@@ -10,6 +10,7 @@
 #include "nuvgrid.h"
 #include "formnuvora.h"
 #include "spotstandins.h"
+#include "spotwindow.h"
 #include "stringgrid.h"
 #include "testmain.h"
 #include "soundoutput.h"
@@ -45,6 +46,20 @@ QStringList tuneRequests()
             out << line.mid(line.indexOf(QLatin1String("Set Frequency, ")) + 15).chopped(1);
     return out;
 }
+
+// A window of its own for a refresh: its grid and mode filter, and a count of the panel copies
+// and tuning requests asked of it.
+class StandInSpotList : public spotwindow::NuvSpotList {
+public:
+    StringGrid grid;
+    int filter = spotrows::mfAll;
+    int copies = 0;
+    int tunes = 0;
+    StringGrid &nuvGrid() override { return grid; }
+    int nuvModeFilter() const override { return filter; }
+    void copyTopSpotToPanel() override { ++copies; }
+    void tuneToPanelSpot() override { ++tunes; }
+};
 
 void chooseFilter(int index)
 {
@@ -263,6 +278,32 @@ private slots:
         QVERIFY(formNuvora->Editspotcall->text().isEmpty());
         QCOMPARE(tuneRequests().size(), 1);
         QCOMPARE(sound.played.size(), 2);
+    }
+
+    // A refresh fills, copies and tunes through the window it is handed, with that window's filter
+    // and the heard check it is given; the main window stays as it was.
+    void refreshReachesOnlyTheWindowItIsHandedTo()
+    {
+        fillThree();
+        kytmisc::FlagAutoTune = true;
+        kytmisc::Flagcopytocurentspot = true;
+        StandInSpotList list;
+        list.grid.setColCount(Kcolmax);
+        list.filter = spotrows::mfCW;
+        const QByteArray json = jsonText({nuvSpot("VK2ABC", "2024-05-01 14:25", {{"actMode", "CW"}}),
+                                          nuvSpot("VK3SSB", "2024-05-01 14:25", {{"actMode", "SSB"}}),
+                                          nuvSpot("VK3DEF", "2024-05-01 14:24", {{"actMode", "CW"}})});
+        nuvapi::currentActivationID = QStringLiteral("VK2ABC-id");
+        nuvapi::NUVAPI_processspots(QString::fromUtf8(json), list, [](const QString &call) { return call != "VK3DEF"; });
+
+        QCOMPARE(testsupport::gridColumn(&list.grid, kCallsign), QStringList({"VK2ABC", "VK3DEF"}));
+        QCOMPARE(testsupport::gridColumn(&list.grid, kdb), QStringList({"-", "W"}));
+        QCOMPARE(list.copies, 1);
+        QCOMPARE(list.tunes, 1);
+        QCOMPARE(sound.played.size(), 1);
+        QCOMPARE(testsupport::gridColumn(formNuvora->SGNuv, kCallsign), QStringList({"OLD1", "OLD2", "OLD3"}));
+        QVERIFY(formNuvora->Editspotcall->text() != QStringLiteral("VK2ABC"));
+        QVERIFY(tuneRequests().isEmpty());
     }
 
     void followUpIgnoresActivationsThatWentQrtOrQsy_data()
