@@ -1,5 +1,5 @@
-// The main window's side of the incoming datagrams: the dispatcher, the answer of a log search,
-// and the link lamps.
+// The main window's side of the link: the dispatcher of incoming datagrams, the answer of a log
+// search, the link lamps and the grids' marks of the calls heard on WSJT.
 
 #include "formnuvora.h"
 
@@ -9,10 +9,63 @@
 #include "kytcommons.h"
 #include "kytlanlink.h"
 #include "kytmisc.h"
+#include "nuvgrid.h"
 #include "settings.h"
-#include "udpinterface.h"
+#include "udplink.h"
+
+#include <exception>
 
 using namespace kytmisc;
+
+namespace {
+
+const QString kHeardMark = QStringLiteral("W");
+
+// Marks the rows whose activator is the call. Only rows whose mark changed are repainted, so a
+// busy band does not repaint the grids for every call it hears.
+void markHeardRows(StringGrid *grid, int callColumn, int dbColumn, const QString &call)
+{
+    StringTable &table = grid->table();
+    for (int r = 1; r < table.rowCount(); ++r) {
+        if (table.cell(callColumn, r) == call && table.cell(dbColumn, r) != kHeardMark) {
+            table.setCell(dbColumn, r, kHeardMark);
+            grid->updateRow(r);
+        }
+    }
+}
+
+} // namespace
+
+void TformNuvora::setupLink(udplink::TUDPLink *link)
+{
+    platform::connectGuarded(link, &udplink::TUDPLink::lineReceived, this, [this, link](const QString &line) {
+        // An error while one datagram is handled ends that datagram only; the next is handled as
+        // usual.
+        try {
+            Processmessage(line);
+        } catch (...) {
+            link->IdUDPServer1UDPException(platform::errorText(std::current_exception()));
+        }
+    });
+    platform::connectGuarded(link, &udplink::TUDPLink::callHeard, this, [this](const QString &call) {
+        markHeardRows(SGNuv, nuvgrid::kCallsign, nuvgrid::kdb, call);
+        markHeardRows(SGPota, nuvgrid::kpotaActivator, nuvgrid::kpotaDB, call);
+    });
+    platform::connectGuarded(link, &udplink::TUDPLink::bandChanged, this, [this] {
+        nuvgrid::nuvgrid_ClearDBclumn(SGNuv, kHeardMark, nuvgrid::kdb);
+        nuvgrid::nuvgrid_ClearDBclumn(SGPota, kHeardMark, nuvgrid::kpotaDB);
+    });
+    platform::connectGuarded(link, &udplink::TUDPLink::lampColour, this, [this](const QString &program, TColor color) {
+        const std::pair<const char *, QLineEdit *> lamps[] = {{"KYTCluster", Editkytcluster},
+                                                              {"KYTContest", EditKYTContest},
+                                                              {"KYTLog", Editkytlog},
+                                                              {"KYTRadio", Editkytradio},
+                                                              {"KYTNuv", EditKYTNuv}};
+        for (const auto &[word, lamp] : lamps)
+            if (program == QLatin1String(word))
+                platform::setWidgetColor(lamp, color);
+    });
+}
 
 void TformNuvora::setupLinkLamps()
 {
@@ -29,9 +82,9 @@ void TformNuvora::EditKYTNuvChange()
 
 void TformNuvora::Processmessage(const QString &Messagerx)
 {
-    auto *udp = udpinterface::FormUDPInterface;
-    if (udp)
-        udp->showdebugline(QString(), Messagerx);
+    auto *link = udplink::UDPLink;
+    if (link)
+        link->showdebugline(QString(), Messagerx);
 
     const datagram::IncomingLine in = datagram::splitIncoming(Messagerx);
     if (!datagram::isAddressedTo(in.target, QStringLiteral("KYTNuv")))
@@ -54,9 +107,9 @@ void TformNuvora::Processmessage(const QString &Messagerx)
         const datagram::SearchAnswer a = datagram::parseSearchResult(in.arguments);
         Showlogsearchresult(a.site, a.band, a.mode);
     } else if (in.command == QLatin1String("Wsjt")) {
-        if (udp) {
-            udp->ProcessWsjtReceivedband(datagram::beforeComma(in.arguments));
-            udp->ProcessWsjtReceivedcall(datagram::afterComma(in.arguments));
+        if (link) {
+            link->ProcessWsjtReceivedband(datagram::beforeComma(in.arguments));
+            link->ProcessWsjtReceivedcall(datagram::afterComma(in.arguments));
         }
     } else if (in.command == QLatin1String("Set Band")) {
         Editspotfrequency->setText(MISC_BandtoFrequency(in.arguments));

@@ -15,6 +15,7 @@
 #include "services.h"
 #include "settings.h"
 #include "udpinterface.h"
+#include "udplink.h"
 
 namespace startup {
 
@@ -36,7 +37,10 @@ void createWindows()
     nuvoraapiclient::formNuvora = new TformNuvora;
     kytsounds::FormSound = new kytsounds::TFormSound;
     kytdialog::createForm(nuvoraapiclient::formNuvora);
-    udpinterface::FormUDPInterface = new udpinterface::TFormUDPInterface;
+    // The link works without its window: the window only shows it.
+    udplink::UDPLink = new udplink::TUDPLink;
+    nuvoraapiclient::formNuvora->setupLink(udplink::UDPLink);
+    udpinterface::FormUDPInterface = new udpinterface::TFormUDPInterface(udplink::UDPLink);
     settings::FormSettings = new settings::TFormSettings;
     kytdebug::FormDebug = new kytdebug::TFormDebug;
     nuvabout::AboutBox = new nuvabout::TAboutBox(nuvoraapiclient::formNuvora);
@@ -52,6 +56,8 @@ void destroyWindows()
     settings::FormSettings = nullptr;
     delete udpinterface::FormUDPInterface;
     udpinterface::FormUDPInterface = nullptr;
+    delete udplink::UDPLink;
+    udplink::UDPLink = nullptr;
     delete kytdialog::FormUserdialog;
     kytdialog::FormUserdialog = nullptr;
     delete kytsounds::FormSound;

@@ -2,13 +2,10 @@
 
 #include "application.h"
 #include "colors.h"
-#include "datagram.h"
 #include "kytcommons.h"
 #include "kytdialog.h"
 #include "kytmisc.h"
 #include "widgets.h"
-#include "nuvgrid.h"
-#include "formnuvora.h"
 #include "savedialog.h"
 #include "textfile.h"
 #include "tracememo.h"
@@ -17,113 +14,21 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QNetworkDatagram>
 #include <QSignalBlocker>
 #include <QUdpSocket>
-#include <stdexcept>
+#include <functional>
 
 namespace udpinterface {
 
 using namespace kytcommons;
 
 TFormUDPInterface *FormUDPInterface = nullptr;
-QString KYTMyPort;
-bool Flag_debugUDP = true;
-QString previousband;
 bool FlagFirstTime = true;
-bool Flag_destroying = false;
-bool openListenerAtCreation = true;
 
-namespace {
-
-const QString kHeardMark = QStringLiteral("W");
-const QString kNotHeardMark = QStringLiteral("-");
-// A band heard for hours, or a sender of endless distinct calls, keeps the list bounded: past the
-// limit the calls heard least recently make room for the new ones. No callsign comes near the
-// length limit; a longer text is junk and is not listed.
-constexpr int kHeardCallsKept = 10000;
-constexpr qsizetype kHeardCallMaxChars = 32;
-
-// Link state of the program so named; programs without one count as never heard.
-int linkStateOf(const QString &word)
-{
-    if (word == QLatin1String("KYTCluster"))
-        return LanLinkclusterState;
-    if (word == QLatin1String("KYTLog"))
-        return lanlinkLogstate;
-    if (word == QLatin1String("KYTContest"))
-        return LanLinkcontestState;
-    if (word == QLatin1String("KYTLink"))
-        return lanlinkLinkState;
-    if (word == QLatin1String("KYTNuv"))
-        return lanlinknuvstate;
-    if (word == QLatin1String("KYTRadio"))
-        return lanlinkRadioState;
-    return lsNeverHeard;
-}
-
-// Marks the rows whose activator is the call. Only rows whose mark changed are repainted, so a
-// busy band does not repaint the grids for every call it hears.
-void markHeardRows(StringGrid *grid, int callColumn, int dbColumn, const QString &call)
-{
-    if (!grid)
-        return;
-    StringTable &table = grid->table();
-    for (int r = 1; r < table.rowCount(); ++r) {
-        if (table.cell(callColumn, r) == call && table.cell(dbColumn, r) != kHeardMark) {
-            table.setCell(dbColumn, r, kHeardMark);
-            grid->updateRow(r);
-        }
-    }
-}
-
-QString heardKey(const QString &call)
-{
-    return call.toCaseFolded();
-}
-
-
-} // namespace
-
-QString PorttoKYTstring(const QString &port)
-{
-    if (port == PortCluster)
-        return QStringLiteral("KYTCluster");
-    if (port == portLog)
-        return QStringLiteral("KYTLog");
-    if (port == PortContest)
-        return QStringLiteral("KYTContest");
-    if (port == portLink)
-        return QStringLiteral("KYTLink");
-    if (port == portNuv)
-        return QStringLiteral("KYTNuv");
-    if (port == portradio)
-        return QStringLiteral("KYTRadio");
-    if (port == PortEditor)
-        return QStringLiteral("KYTEditor");
-    return QStringLiteral("Unknown UDP address");
-}
-
-QString SetStrSatus(QAbstractSocket::SocketState state)
-{
-    switch (state) {
-    case QAbstractSocket::HostLookupState: return QStringLiteral("Resolving ");
-    case QAbstractSocket::ConnectingState: return QStringLiteral("Connecting ");
-    case QAbstractSocket::ConnectedState:
-    case QAbstractSocket::BoundState:
-    case QAbstractSocket::ListeningState: return QStringLiteral("Connected ");
-    case QAbstractSocket::ClosingState: return QStringLiteral("Disconnecting ");
-    case QAbstractSocket::UnconnectedState: return QStringLiteral("Disconnected ");
-    }
-    return QStringLiteral("StatusText ");
-}
-
-TFormUDPInterface::TFormUDPInterface(QWidget *parent)
-    : QWidget(parent, Qt::Window), IdUDPServer1(new QUdpSocket(this)), IdUDPClient1(new QUdpSocket(this))
+TFormUDPInterface::TFormUDPInterface(udplink::TUDPLink *link, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_link(link)
 {
     setupUi(this);
-    IdUDPServer1->setObjectName(QStringLiteral("IdUDPServer1"));
-    IdUDPClient1->setObjectName(QStringLiteral("IdUDPClient1"));
     Splitter1->setSizes({93, 500});
     buildMenus();
     platform::makeUpperCaseOnly(Editwsjtcall);
@@ -133,16 +38,14 @@ TFormUDPInterface::TFormUDPInterface(QWidget *parent)
     ListBoxWsjtcalls->setUniformItemSizes(true);
     watchHeardList();
     connectHandlers();
+    followLink();
     FormCreate();
 }
 
 TFormUDPInterface::~TFormUDPInterface()
 {
-    // From here on received datagrams are ignored and the memo is no longer written.
-    Flag_destroying = true;
     ListBoxWsjtcalls->model()->disconnect(this); // the list box outlives this part of the window
-    IdUDPServer1->disconnect(this);
-    IdUDPServer1->close();
+    m_link->disconnect(this);
 }
 
 void TFormUDPInterface::buildMenus()
@@ -193,14 +96,6 @@ void TFormUDPInterface::buildMenus()
 
 void TFormUDPInterface::connectHandlers()
 {
-    platform::connectGuarded(IdUDPServer1, &QUdpSocket::readyRead, this, &TFormUDPInterface::IdUDPServer1UDPRead);
-    platform::connectGuarded(IdUDPServer1, &QAbstractSocket::stateChanged, this,
-            &TFormUDPInterface::IdUDPServer1Status);
-    platform::connectGuarded(IdUDPServer1, &QAbstractSocket::errorOccurred, this,
-            [this] {
-                if (!m_binding)
-                    IdUDPServer1UDPException(IdUDPServer1->errorString());
-            });
     platform::connectGuarded(CheckBox1, &QCheckBox::toggled, this, &TFormUDPInterface::CheckBox1Click);
     platform::connectGuarded(SpeedButton2, &QPushButton::clicked, this, &TFormUDPInterface::SpeedButton2Click);
     platform::connectGuarded(Close1, &QAction::triggered, this, &TFormUDPInterface::SpeedButton2Click);
@@ -232,27 +127,16 @@ void TFormUDPInterface::connectHandlers()
 void TFormUDPInterface::FormCreate()
 {
     Memo1->clear();
-    Flag_destroying = false;
     for (QLineEdit *edit : {Edit65, Edit51, Edit69, Edit67, Edit64, Edit70nuv, Edit68, Edit66})
         edit->clear();
 
     FlagFirstTime = true;
-    KYTMyPort = QStringLiteral("KYTNuv");
-    Flag_debugUDP = true;
-
-    resetUDPPorts();
-    m_listenerPort = portNuv.toUShort();
 
     SetEditboxes();
+    showHeardCalls();
     ListBoxWsjtcalls->setCurrentRow(-1);
-    previousband.clear();
 
     setWindowTitle(KYTMyPort + QStringLiteral(" UDP Test and debugging panel version 0.1.1"));
-
-    // Every datagram goes to this PC's loopback address (see the send steps).
-    platform::runGuarded([this] { bindClient(); });
-    if (openListenerAtCreation)
-        platform::runGuarded([this] { SetIdUDPServer(portNuv); });
 }
 
 void TFormUDPInterface::showEvent(QShowEvent *event)
@@ -274,7 +158,7 @@ void TFormUDPInterface::FormShow()
     FlagFirstTime = false;
     showDebugState();
     if (!kytmisc::flag_debug) {
-        ListBoxWsjtcalls->clear();
+        m_link->clearHeardCalls();
         Editwsjtcall->clear();
     }
 }
@@ -323,11 +207,11 @@ void TFormUDPInterface::SpeedButton2Click()
 
 void TFormUDPInterface::SpeedButton1Click()
 {
-    const quint16 port = m_listenerPort;
-    IdUDPServer1->close();
+    const quint16 port = m_link->listenerPort();
+    m_link->IdUDPServer1->close();
     resetUDPPorts();
     SetEditboxes();
-    SetIdUDPServer(QString::number(port));
+    m_link->SetIdUDPServer(QString::number(port));
 }
 
 void TFormUDPInterface::SetUDPpoerdfaultfavlues1Click()
@@ -338,7 +222,7 @@ void TFormUDPInterface::SetUDPpoerdfaultfavlues1Click()
 
 void TFormUDPInterface::SendUDPIamactivemessages1Click()
 {
-    announceAlive();
+    m_link->announceAlive();
 }
 
 void TFormUDPInterface::Clear1Click()
@@ -399,64 +283,61 @@ void TFormUDPInterface::SetEditboxes()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Sending
+// The link
 
 void TFormUDPInterface::SendUDPMessage(const QString &portstring, const QString &MessageText)
 {
-    const bool linked = (portstring == PortCluster && LanLinkclusterState > 0)
-        || (portstring == PortContest && LanLinkcontestState > 0) || (portstring == portLink && lanlinkLinkState > 0)
-        || (portstring == portradio && lanlinkRadioState > 0) || (portstring == portNuv && lanlinknuvstate > 0)
-        || (portstring == portLog && lanlinkLogstate > 0);
-    if (!linked) {
-        const QString word = PorttoKYTstring(portstring);
-        FilterdebugMessage(QString(), word + QStringLiteral(" connect state = ") + QString::number(linkStateOf(word))
-                                          + QStringLiteral(" (") + kytmisc::Trim(MessageText) + QLatin1Char(')'));
-        return;
-    }
-    const quint16 port = datagram::portNumber(portstring);
-    const QByteArray bytes = datagram::encodeAscii(datagram::outgoingLine(KYTMyPort, MessageText));
-    bindClient();
-    if (IdUDPClient1->writeDatagram(bytes, QHostAddress(QHostAddress::LocalHost), port) < 0)
-        throw std::runtime_error(IdUDPClient1->errorString().toStdString());
-    FilterdebugMessage(QString(), kytmisc::STR_system_time + KYTMyPort + QStringLiteral(", active,") + MessageText);
+    m_link->SendUDPMessage(portstring, MessageText);
 }
 
 void TFormUDPInterface::SendUDPAllMessage(const QString &portstring, const QString &MessageText)
 {
-    if (portstring.isEmpty()) {
-        FilterdebugMessage(QString(), QStringLiteral(" Port number error ") + MessageText);
+    m_link->SendUDPAllMessage(portstring, MessageText);
+}
+
+bool TFormUDPInterface::FT8CallSpotted(const QString &DX_Call) const
+{
+    return m_link->FT8CallSpotted(DX_Call);
+}
+
+void TFormUDPInterface::ProcessWsjtReceivedcall(const QString &DX_call)
+{
+    m_link->ProcessWsjtReceivedcall(DX_call);
+}
+
+void TFormUDPInterface::followLink()
+{
+    platform::connectGuarded(m_link, &udplink::TUDPLink::traceLine, this, &TFormUDPInterface::showTraceLine);
+    platform::connectGuarded(m_link, &udplink::TUDPLink::heardCallsInserted, this,
+                             [this](int row, const QStringList &calls) {
+                                 if (m_editingLink)
+                                     return;
+                                 m_followingLink = true;
+                                 if (calls.size() == 1)
+                                     ListBoxWsjtcalls->insertItem(row, calls.first());
+                                 else
+                                     ListBoxWsjtcalls->insertItems(row, calls);
+                                 m_followingLink = false;
+                             });
+    platform::connectGuarded(m_link, &udplink::TUDPLink::heardCallsRemoved, this, [this](int first, int last) {
+        if (m_editingLink)
+            return;
+        m_followingLink = true;
+        for (int row = last; row >= first; --row)
+            delete ListBoxWsjtcalls->takeItem(row);
+        m_followingLink = false;
+    });
+    platform::connectGuarded(m_link, &udplink::TUDPLink::heardCallsReset, this, [this] {
+        if (!m_editingLink)
+            showHeardCalls();
+    });
+}
+
+void TFormUDPInterface::showTraceLine(const QString &line, bool received)
+{
+    platform::appendTraceLine(Memo1, line);
+    if (!received)
         return;
-    }
-    const quint16 port = datagram::portNumber(portstring);
-    const QByteArray bytes = datagram::encodeAscii(datagram::outgoingLine(KYTMyPort, MessageText));
-    bindClient();
-    if (IdUDPClient1->writeDatagram(bytes, QHostAddress(QHostAddress::LocalHost), port) < 0)
-        throw std::runtime_error(IdUDPClient1->errorString().toStdString());
-    FilterdebugMessage(QString(), kytmisc::STR_system_time + QStringLiteral(": ") + KYTMyPort + QStringLiteral(", open,")
-                                      + kytmisc::Trim(MessageText));
-}
-
-void TFormUDPInterface::announceAlive()
-{
-    SendUDPAllMessage(PortContest, QStringLiteral("KYTContest,0,HELLO"));
-    SendUDPAllMessage(portLog, QStringLiteral("KYTLog,0,HELLO"));
-}
-
-// ---------------------------------------------------------------------------------------------
-// Traffic memo
-
-void TFormUDPInterface::FilterdebugMessage(const QString &, const QString &linestring)
-{
-    if (Flag_debugUDP && !Flag_destroying)
-        platform::appendTraceLine(Memo1, linestring);
-}
-
-void TFormUDPInterface::showdebugline(const QString &, const QString &msg)
-{
-    if (!Flag_debugUDP || Flag_destroying)
-        return;
-    const qsizetype lf = msg.indexOf(QLatin1Char('\n'));
-    platform::appendTraceLine(Memo1, kytmisc::Msc_maketimestring() + QLatin1Char(' ') + (lf < 0 ? msg : msg.left(lf)));
     // Placing the caret lays the line out again; while the window is hidden that is done once, when
     // it is shown, not for every datagram of a busy band.
     if (Memo1->isVisible())
@@ -475,236 +356,61 @@ void TFormUDPInterface::scrollMemoToCaretAtEnd()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Listener
-
-void TFormUDPInterface::openListener(quint16 port)
-{
-    IdUDPServer1->close();
-    m_listenerPort = port;
-    // The siblings run on this PC and every datagram of the link goes to 127.0.0.1, so the listener
-    // takes the loopback address only: no other host can reach the link.
-    m_binding = true;
-    const bool bound = IdUDPServer1->bind(QHostAddress(QHostAddress::LocalHost), port);
-    m_binding = false;
-    if (!bound)
-        throw std::runtime_error(IdUDPServer1->errorString().toStdString());
-    m_listenerPort = IdUDPServer1->localPort(); // the port the system gave for port 0
-}
-
-void TFormUDPInterface::bindClient()
-{
-    // Like the listener, the client takes the loopback address: unbound, the system would bind it
-    // to every address at the first send and other hosts could reach its port.
-    if (IdUDPClient1->state() == QAbstractSocket::BoundState)
-        return;
-    if (!IdUDPClient1->bind(QHostAddress(QHostAddress::LocalHost), 0))
-        throw std::runtime_error(IdUDPClient1->errorString().toStdString());
-}
-
-void TFormUDPInterface::SetIdUDPServer(const QString &STRportnumber)
-{
-    IdUDPServer1->close();
-    openListener(datagram::portNumber(STRportnumber));
-}
-
-bool TFormUDPInterface::listenerOpen() const
-{
-    return IdUDPServer1->state() == QAbstractSocket::BoundState;
-}
-
-void TFormUDPInterface::IdUDPServer1UDPRead()
-{
-    // One datagram per pass of the event loop: the socket reports the next one on the following
-    // pass, so ticks and repaints run between datagrams even while a sibling floods the port.
-    if (!IdUDPServer1->hasPendingDatagrams())
-        return;
-    const QNetworkDatagram received = IdUDPServer1->receiveDatagram();
-    if (Flag_destroying)
-        return;
-    const QString line = datagram::stripLineBreaks(datagram::decodeAscii(received.data()));
-    // An error while one datagram is handled ends that datagram only; the next is handled as
-    // usual.
-    try {
-        if (TformNuvora *f = nuvoraapiclient::formNuvora)
-            f->Processmessage(line);
-    } catch (...) {
-        IdUDPServer1UDPException(platform::errorText(std::current_exception()));
-    }
-}
-
-void TFormUDPInterface::IdUDPServer1Status(QAbstractSocket::SocketState state)
-{
-    QString text;
-    switch (state) {
-    case QAbstractSocket::BoundState:
-        text = QStringLiteral("Listening on %1 port %2")
-                   .arg(IdUDPServer1->localAddress().toString())
-                   .arg(IdUDPServer1->localPort());
-        break;
-    case QAbstractSocket::UnconnectedState: text = QStringLiteral("Not listening"); break;
-    default: text = QStringLiteral("State %1").arg(int(state)); break;
-    }
-    FilterdebugMessage(QString(), QStringLiteral("UDP Server ") + SetStrSatus(state) + text);
-}
-
-void TFormUDPInterface::IdUDPServer1UDPException(const QString &errorText)
-{
-    FilterdebugMessage(QString(), QStringLiteral("UDP Server ") + errorText);
-}
-
-// ---------------------------------------------------------------------------------------------
 // Calls heard on WSJT
 
+void TFormUDPInterface::showHeardCalls()
+{
+    m_followingLink = true;
+    ListBoxWsjtcalls->clear();
+    ListBoxWsjtcalls->addItems(m_link->heardCalls());
+    m_followingLink = false;
+}
+
+QStringList TFormUDPInterface::listedCalls(int first, int last) const
+{
+    QStringList calls;
+    for (int row = first; row <= last; ++row)
+        if (const QListWidgetItem *item = ListBoxWsjtcalls->item(row))
+            calls << item->text();
+    return calls;
+}
+
+// Changes made in the list box itself, by whoever makes them, reach the link's list.
 void TFormUDPInterface::watchHeardList()
 {
     const QAbstractItemModel *model = ListBoxWsjtcalls->model();
-    platform::connectGuarded(model, &QAbstractItemModel::rowsInserted, this,
-                             [this](const QModelIndex &, int first, int last) { indexHeardCalls(first, last, 1); });
-    platform::connectGuarded(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-                             [this](const QModelIndex &, int first, int last) { indexHeardCalls(first, last, -1); });
-    platform::connectGuarded(model, &QAbstractItemModel::modelReset, this, [this] { rebuildHeardIndex(); });
-    platform::connectGuarded(model, &QAbstractItemModel::dataChanged, this, [this] { rebuildHeardIndex(); });
-}
-
-void TFormUDPInterface::indexHeardCalls(int first, int last, int delta)
-{
-    for (int row = first; row <= last; ++row) {
-        const QListWidgetItem *item = ListBoxWsjtcalls->item(row);
-        if (!item)
-            continue;
-        const QString key = heardKey(item->text());
-        const auto heard = m_heardIndex.find(key);
-        if (delta > 0) {
-            if (heard != m_heardIndex.end()) {
-                ++heard->rows;
-            } else {
-                m_heardRecency.push_back(key);
-                m_heardIndex.insert(key, HeardCall{1, std::prev(m_heardRecency.end())});
-            }
-        } else if (heard != m_heardIndex.end() && --heard->rows == 0) {
-            m_heardRecency.erase(heard->recency);
-            m_heardIndex.erase(heard);
-        }
-    }
-}
-
-void TFormUDPInterface::rebuildHeardIndex()
-{
-    std::list<QString> before;
-    before.swap(m_heardRecency);
-    m_heardIndex.clear();
-    indexHeardCalls(0, ListBoxWsjtcalls->count() - 1, 1);
-    // Calls listed before keep their place in the order of hearing, ahead of the ones new to it.
-    for (auto key = before.rbegin(); key != before.rend(); ++key) {
-        const auto heard = m_heardIndex.find(*key);
-        if (heard != m_heardIndex.end())
-            m_heardRecency.splice(m_heardRecency.begin(), m_heardRecency, heard->recency);
-    }
-}
-
-// Row at which the call keeps the list in alphabetical order: after every entry that sorts before
-// or equal to it.
-int TFormUDPInterface::heardInsertRow(const QString &call) const
-{
-    const QString key = call.toUpper();
-    int low = 0;
-    int high = ListBoxWsjtcalls->count();
-    while (low < high) {
-        const int mid = low + (high - low) / 2;
-        if (QString::localeAwareCompare(ListBoxWsjtcalls->item(mid)->text().toUpper(), key) <= 0)
-            low = mid + 1;
-        else
-            high = mid;
-    }
-    return low;
-}
-
-// Row of an entry whose key is this one, -1 when there is none. The list is kept sorted, so the
-// search starts where the call sorts; entries put out of order by hand are still found.
-int TFormUDPInterface::heardRowOfKey(const QString &key) const
-{
-    const QString upper = key.toUpper();
-    for (int row = heardInsertRow(key) - 1;
-         row >= 0 && QString::localeAwareCompare(ListBoxWsjtcalls->item(row)->text().toUpper(), upper) == 0; --row)
-        if (heardKey(ListBoxWsjtcalls->item(row)->text()) == key)
-            return row;
-    for (int row = 0; row < ListBoxWsjtcalls->count(); ++row)
-        if (heardKey(ListBoxWsjtcalls->item(row)->text()) == key)
-            return row;
-    return -1;
-}
-
-void TFormUDPInterface::dropLeastRecentlyHeardCalls()
-{
-    while (ListBoxWsjtcalls->count() > kHeardCallsKept && !m_heardRecency.empty()) {
-        const QString key = m_heardRecency.front();
-        const int row = heardRowOfKey(key);
-        if (row >= 0) {
-            delete ListBoxWsjtcalls->takeItem(row); // leaves the order once its last row goes
-        } else { // not listed after all
-            m_heardIndex.remove(key);
-            m_heardRecency.pop_front();
-        }
-    }
-}
-
-bool TFormUDPInterface::FT8CallSpotted(const QString &DX_Call) const
-{
-    return !m_heardIndex.contains(heardKey(DX_Call));
-}
-
-void TFormUDPInterface::ProcessWsjtReceivedcall(const QString &DX_call)
-{
-    if (DX_call == QLatin1String("F0X") || DX_call.size() > kHeardCallMaxChars)
-        return;
-    const auto heard = m_heardIndex.find(heardKey(DX_call));
-    if (heard == m_heardIndex.end()) {
-        ListBoxWsjtcalls->insertItem(heardInsertRow(DX_call), DX_call); // joins the order as the latest
-        dropLeastRecentlyHeardCalls();
-        ListBoxWsjtcalls->update();
-    } else {
-        m_heardRecency.splice(m_heardRecency.end(), m_heardRecency, heard->recency); // heard again just now
-    }
-    if (TformNuvora *f = nuvoraapiclient::formNuvora) {
-        markHeardRows(f->SGNuv, nuvgrid::kCallsign, nuvgrid::kdb, DX_call);
-        markHeardRows(f->SGPota, nuvgrid::kpotaActivator, nuvgrid::kpotaDB, DX_call);
-    }
-}
-
-void TFormUDPInterface::ProcessWsjtReceivedband(const QString &DX_band)
-{
-    if (DX_band == previousband)
-        return;
-    previousband = DX_band;
-    ListBoxWsjtcalls->clear();
-    if (TformNuvora *f = nuvoraapiclient::formNuvora) {
-        nuvgrid::nuvgrid_ClearDBclumn(f->SGNuv, kHeardMark, nuvgrid::kdb);
-        nuvgrid::nuvgrid_ClearDBclumn(f->SGPota, kHeardMark, nuvgrid::kpotaDB);
-    }
-}
-
-void TFormUDPInterface::UDPDeleteCall(const QString &Call)
-{
-    if (FT8CallSpotted(Call))
-        return; // not listed in any case
-    for (int i = ListBoxWsjtcalls->count() - 1; i >= 0; --i) {
-        if (ListBoxWsjtcalls->item(i)->text() == Call) {
-            delete ListBoxWsjtcalls->takeItem(i);
+    const auto editLink = [this](const std::function<void()> &edit) {
+        if (m_followingLink)
             return;
-        }
-    }
+        m_editingLink = true;
+        edit();
+        m_editingLink = false;
+    };
+    platform::connectGuarded(model, &QAbstractItemModel::rowsInserted, this,
+                             [this, editLink](const QModelIndex &, int first, int last) {
+                                 editLink([&] { m_link->insertHeardCalls(first, listedCalls(first, last)); });
+                             });
+    platform::connectGuarded(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                             [this, editLink](const QModelIndex &, int first, int last) {
+                                 editLink([&] { m_link->removeHeardCalls(first, last); });
+                             });
+    const auto relist = [this, editLink] {
+        editLink([this] { m_link->setHeardCalls(listedCalls(0, ListBoxWsjtcalls->count() - 1)); });
+    };
+    platform::connectGuarded(model, &QAbstractItemModel::modelReset, this, relist);
+    platform::connectGuarded(model, &QAbstractItemModel::dataChanged, this, relist);
 }
 
 void TFormUDPInterface::ListBoxWsjtcallsDblClick()
 {
     const QList<QListWidgetItem *> selected = ListBoxWsjtcalls->selectedItems();
     if (!selected.isEmpty())
-        ProcessWsjtReceivedcall(selected.first()->text());
+        m_link->ProcessWsjtReceivedcall(selected.first()->text());
 }
 
 void TFormUDPInterface::EditwsjtcallDblClick()
 {
-    ProcessWsjtReceivedcall(Editwsjtcall->text());
+    m_link->ProcessWsjtReceivedcall(Editwsjtcall->text());
 }
 
 void TFormUDPInterface::PopupMenuwsjstPopup()
@@ -715,14 +421,16 @@ void TFormUDPInterface::PopupMenuwsjstPopup()
 
 void TFormUDPInterface::Clear2Click()
 {
-    ListBoxWsjtcalls->clear();
+    m_link->clearHeardCalls();
 }
 
 void TFormUDPInterface::Delete1Click()
 {
     const QList<QListWidgetItem *> selected = ListBoxWsjtcalls->selectedItems();
-    if (!selected.isEmpty())
-        delete ListBoxWsjtcalls->takeItem(ListBoxWsjtcalls->row(selected.first()));
+    if (!selected.isEmpty()) {
+        const int row = ListBoxWsjtcalls->row(selected.first());
+        m_link->removeHeardCalls(row, row);
+    }
 }
 
 } // namespace udpinterface
