@@ -7,7 +7,7 @@
 #include "formnuvora.h"
 #include "pota.h"
 #include "spotlistdata.h"
-#include "udpinterface.h"
+#include "udplink.h"
 #include "windowbench.h"
 
 #include <benchmark/benchmark.h>
@@ -25,11 +25,6 @@ QString heardCall(int i)
     return QStringLiteral("W%1").arg(i);
 }
 
-udpinterface::TFormUDPInterface *udp()
-{
-    return udpinterface::FormUDPInterface;
-}
-
 TformNuvora *form()
 {
     return nuvoraapiclient::formNuvora;
@@ -44,12 +39,11 @@ void fillNuvora(const QString &text)
 
 void fillHeardList(int calls)
 {
-    udp()->ListBoxWsjtcalls->clear();
     QStringList list;
     for (int i = 0; i < calls; ++i)
         list << heardCall(i);
     list.sort(Qt::CaseInsensitive);
-    udp()->ListBoxWsjtcalls->addItems(list);
+    udplink::UDPLink->setHeardCalls(list);
 }
 
 void BM_NuvoraFillWithHeardCalls(benchmark::State &state)

@@ -2,8 +2,7 @@
 
 #include "colors.h"
 #include "kytcommons.h"
-#include "formnuvora.h"
-#include "udpinterface.h"
+#include "udplink.h"
 
 namespace kytlanlink {
 
@@ -27,8 +26,8 @@ void synclanlink(const QString &program)
     };
     for (const Sibling &s : siblings) {
         if (program == QLatin1String(s.word)) {
-            if (auto *udp = udpinterface::FormUDPInterface)
-                udp->SendUDPAllMessage(*s.port, program + QStringLiteral(",0,ON"));
+            if (auto *link = udplink::UDPLink)
+                link->SendUDPAllMessage(*s.port, program + QStringLiteral(",0,ON"));
             break;
         }
     }
@@ -52,13 +51,10 @@ bool siblingLampColor(int state, TColor &color)
 
 void showlanlinkstatus(const QString &program, int state)
 {
-    TformNuvora *f = nuvoraapiclient::formNuvora;
-    QWidget *lamp = nullptr;
     TColor color = 0;
     bool recolour = false;
     if (program == QLatin1String("KYTCluster")) {
         LanLinkclusterState = state;
-        lamp = f ? f->Editkytcluster : nullptr;
         switch (state) {
         case lsConnected: color = platform::clAqua; recolour = true; break;
         case lsDisconnected: color = platform::clFuchsia; recolour = true; break;
@@ -66,19 +62,15 @@ void showlanlinkstatus(const QString &program, int state)
         }
     } else if (program == QLatin1String("KYTContest")) {
         LanLinkcontestState = state;
-        lamp = f ? f->EditKYTContest : nullptr;
         recolour = siblingLampColor(state, color);
     } else if (program == QLatin1String("KYTLog")) {
         lanlinkLogstate = state;
-        lamp = f ? f->Editkytlog : nullptr;
         recolour = siblingLampColor(state, color);
     } else if (program == QLatin1String("KYTRadio")) {
         lanlinkRadioState = state;
-        lamp = f ? f->Editkytradio : nullptr;
         recolour = siblingLampColor(state, color);
     } else if (program == QLatin1String("KYTNuv")) {
         lanlinknuvstate = state;
-        lamp = f ? f->EditKYTNuv : nullptr;
         if (state == lsOff) {
             color = platform::clRed;
             recolour = true;
@@ -87,8 +79,8 @@ void showlanlinkstatus(const QString &program, int state)
             recolour = true;
         }
     }
-    if (lamp && recolour)
-        platform::setWidgetColor(lamp, color);
+    if (recolour && udplink::UDPLink)
+        udplink::UDPLink->showLamp(program, color);
 }
 
 } // namespace kytlanlink

@@ -12,7 +12,8 @@ void initialization();
 // as on.
 void synclanlink(const QString &program);
 
-// Stores the state of the program so named and colours its lamp; other words are ignored.
+// Stores the state of the program so named and has the link colour its lamp (TUDPLink::lampColour);
+// other words are ignored.
 void showlanlinkstatus(const QString &program, int state);
 
 } // namespace kytlanlink

@@ -14,7 +14,7 @@
 #include "pota.h"
 #include "trace.h"
 #include "tracememo.h"
-#include "udpinterface.h"
+#include "udplink.h"
 #include "widgets.h"
 
 #include <QCloseEvent>
@@ -78,10 +78,10 @@ void endapplication()
 {
     TformNuvora *f = formNuvora;
     f->Timer1->stop();
-    if (auto *udp = udpinterface::FormUDPInterface) {
-        platform::runGuarded([udp] { udp->SendUDPAllMessage(kytcommons::portLog, QStringLiteral("KYTLog,0,OFF")); });
+    if (auto *link = udplink::UDPLink) {
+        platform::runGuarded([link] { link->SendUDPAllMessage(kytcommons::portLog, QStringLiteral("KYTLog,0,OFF")); });
         platform::runGuarded(
-            [udp] { udp->SendUDPAllMessage(kytcommons::PortContest, QStringLiteral("KYTContest,0,OFF")); });
+            [link] { link->SendUDPAllMessage(kytcommons::PortContest, QStringLiteral("KYTContest,0,OFF")); });
     }
     platform::runGuarded([] { nuvini::WritenuvNIData(); });
     platform::terminateApplication();
@@ -305,8 +305,8 @@ void TformNuvora::FormShow()
         });
         STR_system_time = Msc_maketimestring();
         step([] {
-            if (udpinterface::FormUDPInterface)
-                udpinterface::FormUDPInterface->announceAlive();
+            if (udplink::UDPLink)
+                udplink::UDPLink->announceAlive();
         });
         step([this] { synckytlogparameters(); });
         startTimer1();
@@ -425,7 +425,7 @@ void TformNuvora::EditnuvTimetorefreshChange() {}
 
 bool nuvoraapiclient::callNotHeard(const QString &call)
 {
-    return !udpinterface::FormUDPInterface || udpinterface::FormUDPInterface->FT8CallSpotted(call);
+    return !udplink::UDPLink || udplink::UDPLink->FT8CallSpotted(call);
 }
 
 void TformNuvora::traceLine(const QString &line)

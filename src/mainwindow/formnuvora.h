@@ -15,6 +15,10 @@
 #include "stringgrid.h"
 #include "ui_nuvora.h"
 
+namespace udplink {
+class TUDPLink;
+}
+
 class TformNuvora : public QMainWindow,
                     public Ui::TformNuvora,
                     public spotwindow::TraceMemo,
@@ -167,7 +171,9 @@ public:
     void Firstrow1Click();
     void Lastrow1Click();
 
-    // Sibling link: link-dependent controls, incoming datagrams, tuning requests (src/link/).
+    // Sibling link: link-dependent controls, incoming datagrams, tuning requests.
+    // Follows the link: its received lines, heard calls, band changes and lamp colours.
+    void setupLink(udplink::TUDPLink *link);
     void setupLinkLamps();
     void EditKYTNuvChange();
     void synckytlogparameters();

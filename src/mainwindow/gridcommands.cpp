@@ -8,7 +8,7 @@
 #include "kytcommons.h"
 #include "kytmisc.h"
 #include "nuvgrid.h"
-#include "udpinterface.h"
+#include "udplink.h"
 #include "widgets.h"
 
 using namespace kytmisc;
@@ -226,8 +226,8 @@ void TformNuvora::ClearWSJTheardinselectedrow1Click()
     SGNuv->setCell(nuvgrid::kdb, row, QStringLiteral("-"));
     const QString activator = SGNuv->cell(nuvgrid::kCallsign, row);
     SGNuv->viewport()->update();
-    if (auto *udp = udpinterface::FormUDPInterface)
-        udp->UDPDeleteCall(activator);
+    if (auto *link = udplink::UDPLink)
+        link->UDPDeleteCall(activator);
 }
 
 void TformNuvora::ClearWSJTheardinselectedrow2Click()
@@ -238,8 +238,8 @@ void TformNuvora::ClearWSJTheardinselectedrow2Click()
     SGPota->setCell(nuvgrid::kpotaDB, row, QStringLiteral("-"));
     const QString activator = SGPota->cell(nuvgrid::kpotaActivator, row);
     SGPota->viewport()->update();
-    if (auto *udp = udpinterface::FormUDPInterface)
-        udp->UDPDeleteCall(activator);
+    if (auto *link = udplink::UDPLink)
+        link->UDPDeleteCall(activator);
 }
 
 void TformNuvora::Cleargrid1Click()

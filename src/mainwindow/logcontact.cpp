@@ -11,7 +11,7 @@
 #include "logrequests.h"
 #include "nuvapi.h"
 #include "nuvgrid.h"
-#include "udpinterface.h"
+#include "udplink.h"
 #include "widgets.h"
 
 using namespace kytmisc;
@@ -22,7 +22,7 @@ namespace {
 // A search goes out only while the log program is linked.
 void sendLogSearch(const QString &datagram)
 {
-    if (auto *udp = udpinterface::FormUDPInterface)
+    if (auto *udp = udplink::UDPLink)
         udp->SendUDPMessage(kytcommons::portLog, datagram);
 }
 
@@ -47,7 +47,7 @@ void TformNuvora::SpeedButtonLogitClick()
         return;
     }
     const QString datagram = logrequests::LogDatagram(contact, ComboBoxSiginLog->currentText(), platform::utcNow());
-    if (auto *udp = udpinterface::FormUDPInterface)
+    if (auto *udp = udplink::UDPLink)
         udp->SendUDPAllMessage(kytcommons::portLog, datagram);
 
     // Logging a contact always lets the Nuvora countdown run.

@@ -10,7 +10,7 @@
 #include "nuvgrid.h"
 #include "nuvpotaadif.h"
 #include "savedialog.h"
-#include "udpinterface.h"
+#include "udplink.h"
 #include "widgets.h"
 
 #include <QClipboard>
@@ -155,8 +155,8 @@ void TformNuvora::Searchforqsoinlog1Click()
          selectedLogCell(sgPOTAlog, COL_potalogTIME), selectedLogCell(sgPOTAlog, COL_potalogMODE),
          selectedLogCell(sgPOTAlog, COL_potalogBAND)});
     // The link state decides whether it goes out; a dropped request is traced in the UDP window.
-    if (udpinterface::FormUDPInterface)
-        udpinterface::FormUDPInterface->SendUDPMessage(kytcommons::portLog, search);
+    if (auto *udp = udplink::UDPLink)
+        udp->SendUDPMessage(kytcommons::portLog, search);
 }
 
 void TformNuvora::SearchforactivatorcallinPOTAlog1Click()

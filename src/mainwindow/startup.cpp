@@ -16,6 +16,7 @@
 #include "settings.h"
 #include "spotwindow.h"
 #include "udpinterface.h"
+#include "udplink.h"
 
 namespace startup {
 
@@ -28,7 +29,7 @@ void connectSettings(TformNuvora *main)
     nuvini::setWindows({main, main->PageControl1, [main](int index) { main->selectPageQuietly(index); },
                         main->SGNuv, main->SGPota, main->sgPOTAlog, main->ListViewAlerts, settings::FormSettings,
                         settings::FormSettings->CheckBoxAPIkey, udpinterface::FormUDPInterface, kytdebug::FormDebug,
-                        []() -> bool & { return udpinterface::Flag_debugUDP; }});
+                        []() -> bool & { return udplink::Flag_debugUDP; }});
     QObject::connect(settings::FormSettings, &settings::TFormSettings::closeClicked, main, [main] {
         main->SGNuv->viewport()->update();
         main->SGPota->viewport()->update();
@@ -56,7 +57,10 @@ void createWindows()
     spotwindow::setTraceMemo(nuvoraapiclient::formNuvora);
     kytsounds::FormSound = new kytsounds::TFormSound;
     kytdialog::createForm(nuvoraapiclient::formNuvora);
-    udpinterface::FormUDPInterface = new udpinterface::TFormUDPInterface;
+    // The link works without its window: the window only shows it.
+    udplink::UDPLink = new udplink::TUDPLink;
+    nuvoraapiclient::formNuvora->setupLink(udplink::UDPLink);
+    udpinterface::FormUDPInterface = new udpinterface::TFormUDPInterface(udplink::UDPLink);
     settings::FormSettings = new settings::TFormSettings;
     kytdebug::FormDebug = new kytdebug::TFormDebug;
     QObject::connect(kytdebug::FormDebug, &kytdebug::TFormDebug::settingsRequested, kytdebug::FormDebug, [] {
@@ -81,6 +85,8 @@ void destroyWindows()
     settings::FormSettings = nullptr;
     delete udpinterface::FormUDPInterface;
     udpinterface::FormUDPInterface = nullptr;
+    delete udplink::UDPLink;
+    udplink::UDPLink = nullptr;
     delete kytdialog::FormUserdialog;
     kytdialog::FormUserdialog = nullptr;
     delete kytsounds::FormSound;

@@ -104,7 +104,7 @@ private slots:
         QTimer *timer = rig.nuv()->Timer1;
         timer->start(1000);
         QSignalSpy ticks(timer, &QTimer::timeout);
-        Flooder flood(rig.udp()->listenerPort(), 3000);
+        Flooder flood(rig.link()->listenerPort(), 3000);
         flood.start();
         QElapsedTimer running;
         running.start();
@@ -120,47 +120,49 @@ private slots:
     {
         LinkRig rig;
         auto *udp = rig.udp();
+        auto *udpLink = rig.link();
         QStringList calls;
         for (int i = 0; i < 300; ++i)
             calls << QStringLiteral("%1%2X").arg(QChar(u'A' + (i * 7) % 26)).arg(i * 37 % 1000);
         calls << QStringLiteral("ve3abc") << QStringLiteral("VE3ABD");
         for (const QString &c : calls)
-            udp->ProcessWsjtReceivedcall(c);
+            udpLink->ProcessWsjtReceivedcall(c);
 
         QStringList sorted = calls;
         std::stable_sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
             return QString::localeAwareCompare(a.toUpper(), b.toUpper()) < 0;
         });
         QCOMPARE(heard(), sorted);
-        QVERIFY(!udp->FT8CallSpotted(QStringLiteral("VE3ABC")));
-        udp->ProcessWsjtReceivedcall(QStringLiteral("VE3ABC")); // listed already, in another case
+        QVERIFY(!udpLink->FT8CallSpotted(QStringLiteral("VE3ABC")));
+        udpLink->ProcessWsjtReceivedcall(QStringLiteral("VE3ABC")); // listed already, in another case
         QCOMPARE(heard().size(), calls.size());
 
         // Every way out of the list, and entries put there directly, reach the look-up.
-        udp->UDPDeleteCall(QStringLiteral("ve3abc"));
-        QVERIFY(udp->FT8CallSpotted(QStringLiteral("VE3ABC")));
+        udpLink->UDPDeleteCall(QStringLiteral("ve3abc"));
+        QVERIFY(udpLink->FT8CallSpotted(QStringLiteral("VE3ABC")));
         udp->ListBoxWsjtcalls->item(0)->setSelected(true);
         const QString first = udp->ListBoxWsjtcalls->item(0)->text();
         udp->Delete1->trigger();
-        QVERIFY(udp->FT8CallSpotted(first));
+        QVERIFY(udpLink->FT8CallSpotted(first));
         udp->ListBoxWsjtcalls->item(0)->setText(QStringLiteral("ZZ9ZZ"));
-        QVERIFY(!udp->FT8CallSpotted(QStringLiteral("zz9zz")));
+        QVERIFY(!udpLink->FT8CallSpotted(QStringLiteral("zz9zz")));
         udp->Clear2->trigger();
-        QVERIFY(udp->FT8CallSpotted(QStringLiteral("VE3ABD")));
+        QVERIFY(udpLink->FT8CallSpotted(QStringLiteral("VE3ABD")));
         udp->ListBoxWsjtcalls->addItem(QStringLiteral("K1ABC"));
-        QVERIFY(!udp->FT8CallSpotted(QStringLiteral("k1abc")));
+        QVERIFY(!udpLink->FT8CallSpotted(QStringLiteral("k1abc")));
         rig.deliver(wsjt(QStringLiteral("40m"), QStringLiteral("G4XYZ")));
-        QVERIFY(udp->FT8CallSpotted(QStringLiteral("K1ABC")));
-        QVERIFY(!udp->FT8CallSpotted(QStringLiteral("G4XYZ")));
+        QVERIFY(udpLink->FT8CallSpotted(QStringLiteral("K1ABC")));
+        QVERIFY(!udpLink->FT8CallSpotted(QStringLiteral("G4XYZ")));
     }
 
     void heardListDropsTheCallHeardLeastRecently()
     {
         LinkRig rig;
         auto *udp = rig.udp();
+        auto *udpLink = rig.link();
         const auto hear = [&](const QStringList &calls) { deliverAll(rig, QStringLiteral("20"), calls); };
         hear({"K1ABC", "G4OLD", "VE3DEL"}); // on 20 m from here on
-        udp->UDPDeleteCall(QStringLiteral("VE3DEL"));
+        udpLink->UDPDeleteCall(QStringLiteral("VE3DEL"));
         QStringList many;
         for (int i = 0; i < 9997; ++i)
             many << QStringLiteral("C%1X").arg(i);
@@ -171,9 +173,9 @@ private slots:
         hear({"N1NEW", "N2NEW", "N3NEW"});
         QCOMPARE(udp->ListBoxWsjtcalls->count(), 10000);
         for (const char *gone : {"G4OLD", "C0X", "C1X"})
-            QVERIFY2(udp->FT8CallSpotted(QLatin1String(gone)), gone);
+            QVERIFY2(udpLink->FT8CallSpotted(QLatin1String(gone)), gone);
         for (const char *kept : {"K1ABC", "VE3DEL", "C2X", "C9996X", "N1NEW", "N3NEW"})
-            QVERIFY2(!udp->FT8CallSpotted(QLatin1String(kept)), kept);
+            QVERIFY2(!udpLink->FT8CallSpotted(QLatin1String(kept)), kept);
         const QStringList listed = heard();
         QVERIFY(std::is_sorted(listed.begin(), listed.end(), [](const QString &a, const QString &b) {
             return QString::localeAwareCompare(a.toUpper(), b.toUpper()) < 0;
@@ -184,6 +186,7 @@ private slots:
     {
         LinkRig rig;
         auto *udp = rig.udp();
+        auto *udpLink = rig.link();
         QStringList real;
         for (int i = 0; i < 500; ++i)
             real << QStringLiteral("K%1RL").arg(i);
@@ -195,10 +198,10 @@ private slots:
         deliverAll(rig, QStringLiteral("40"), junk);
 
         QCOMPARE(udp->ListBoxWsjtcalls->count(), 501);
-        QVERIFY(!udp->FT8CallSpotted(longest));
-        QVERIFY(udp->FT8CallSpotted(QString(33, QLatin1Char('M'))));
+        QVERIFY(!udpLink->FT8CallSpotted(longest));
+        QVERIFY(udpLink->FT8CallSpotted(QString(33, QLatin1Char('M'))));
         for (const QString &call : real)
-            QVERIFY2(!udp->FT8CallSpotted(call), qPrintable(call));
+            QVERIFY2(!udpLink->FT8CallSpotted(call), qPrintable(call));
     }
 
     void gridIsRepaintedOnlyWhenAHeardMarkChanges()

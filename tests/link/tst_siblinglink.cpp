@@ -88,14 +88,14 @@ private slots:
         rig.nuv()->EditKYTNuv->setText(QStringLiteral("X"));
         QCOMPARE(rig.nuv()->EditKYTNuv->text(), QStringLiteral("P"));
         // The listener takes the loopback address only.
-        QVERIFY(rig.udp()->listenerOpen());
-        QCOMPARE(rig.udp()->IdUDPServer1->localAddress(), QHostAddress(QHostAddress::LocalHost));
+        QVERIFY(rig.link()->listenerOpen());
+        QCOMPARE(rig.link()->IdUDPServer1->localAddress(), QHostAddress(QHostAddress::LocalHost));
     }
 
     void helloExchangeAndOffOnTurnLampsAndLogControls()
     {
         LinkRig rig;
-        rig.udp()->announceAlive();
+        rig.link()->announceAlive();
         rig.nuv()->synckytlogparameters();
         QCOMPARE(rig.contest.take(), QStringList{QStringLiteral("KYTNuv,KYTContest,0,HELLO\r\n")});
         QCOMPARE(rig.log.take(), QStringList{QStringLiteral("KYTNuv,KYTLog,0,HELLO\r\n")});
@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(lanlinkLinkState, -1);
         QCOMPARE(lanlinknuvstate, 2);
         // Nothing reaches the link program through the linked-only sender.
-        rig.udp()->SendUDPMessage(portLink, QStringLiteral("KYTLink,x"));
+        rig.link()->SendUDPMessage(portLink, QStringLiteral("KYTLink,x"));
         QVERIFY(link.take().isEmpty());
     }
 
@@ -202,32 +202,32 @@ private slots:
         LinkRig rig;
         kytmisc::STR_system_time = QStringLiteral("12:34:56");
         rig.udp()->Memo1->clear();
-        rig.udp()->SendUDPMessage(portLog, QStringLiteral(" KYTLog,1,T,WW0WWW "));
+        rig.link()->SendUDPMessage(portLog, QStringLiteral(" KYTLog,1,T,WW0WWW "));
         QVERIFY(rig.log.take().isEmpty());
         QCOMPARE(rig.memo(), QStringLiteral("KYTLog connect state = -1 (KYTLog,1,T,WW0WWW)"));
 
         // Any notice but OFF links the sibling; the request then goes out untrimmed.
         rig.deliver("KYTLog,KYTNuv,0,whatever");
         rig.udp()->Memo1->clear();
-        rig.udp()->SendUDPMessage(portLog, QStringLiteral(" KYTLog,1,T,WW0WWW "));
+        rig.link()->SendUDPMessage(portLog, QStringLiteral(" KYTLog,1,T,WW0WWW "));
         QCOMPARE(rig.log.take(), QStringList{QStringLiteral("KYTNuv, KYTLog,1,T,WW0WWW \r\n")});
         QCOMPARE(rig.memo(), QStringLiteral("12:34:56KYTNuv, active, KYTLog,1,T,WW0WWW "));
 
         // The unconditional sender trims only its trace line.
         rig.udp()->Memo1->clear();
-        rig.udp()->SendUDPAllMessage(PortContest, QStringLiteral(" x "));
+        rig.link()->SendUDPAllMessage(PortContest, QStringLiteral(" x "));
         QCOMPARE(rig.contest.take(), QStringList{QStringLiteral("KYTNuv, x \r\n")});
         QCOMPARE(rig.memo(), QStringLiteral("12:34:56: KYTNuv, open,x"));
 
         rig.udp()->Memo1->clear();
-        rig.udp()->SendUDPAllMessage(QString(), QStringLiteral("KYTLog,0,OFF"));
+        rig.link()->SendUDPAllMessage(QString(), QStringLiteral("KYTLog,0,OFF"));
         QCOMPARE(rig.memo(), QStringLiteral(" Port number error KYTLog,0,OFF"));
 
         // With tracing off nothing is written.
         udpinterface::Flag_debugUDP = false;
         rig.udp()->Memo1->clear();
-        rig.udp()->SendUDPMessage(PortContest, QStringLiteral("KYTContest,x"));
-        rig.udp()->SendUDPAllMessage(QString(), QStringLiteral("y"));
+        rig.link()->SendUDPMessage(PortContest, QStringLiteral("KYTContest,x"));
+        rig.link()->SendUDPAllMessage(QString(), QStringLiteral("y"));
         QVERIFY(rig.memo().isEmpty());
     }
 
@@ -236,7 +236,7 @@ private slots:
         LinkRig rig;
         rig.deliver("KYTContest,KYTNuv,0,ON", &rig.contest);
         portLog = PortContest;
-        rig.udp()->SendUDPMessage(portLog, QStringLiteral("KYTLog,1,T,X"));
+        rig.link()->SendUDPMessage(portLog, QStringLiteral("KYTLog,1,T,X"));
         QCOMPARE(rig.contest.take(), QStringList{QStringLiteral("KYTNuv,KYTLog,1,T,X\r\n")});
         QCOMPARE(udpinterface::PorttoKYTstring(portLog), QStringLiteral("KYTLog"));
     }
@@ -254,7 +254,7 @@ private slots:
         QFETCH(QString, port);
         LinkRig rig;
         rig.udp()->Memo1->clear();
-        QVERIFY_THROWS_EXCEPTION(std::exception, rig.udp()->SendUDPAllMessage(port, QStringLiteral("KYTLog,0,OFF")));
+        QVERIFY_THROWS_EXCEPTION(std::exception, rig.link()->SendUDPAllMessage(port, QStringLiteral("KYTLog,0,OFF")));
         QVERIFY(rig.memo().isEmpty());
     }
 
@@ -385,8 +385,8 @@ private slots:
         rig.deliver("KYTLink,KYTNuv,Wsjt,20,ww0www");
         QCOMPARE(heard(), QStringList{"WW0WWW"});
         QCOMPARE(testsupport::gridColumn(f->SGNuv, nuvgrid::kdb), (QStringList{"W", "-", "W", "W"}));
-        QVERIFY(!rig.udp()->FT8CallSpotted(QStringLiteral("Ww0wWw")));
-        QVERIFY(rig.udp()->FT8CallSpotted(QStringLiteral("VK2AA")));
+        QVERIFY(!rig.link()->FT8CallSpotted(QStringLiteral("Ww0wWw")));
+        QVERIFY(rig.link()->FT8CallSpotted(QStringLiteral("VK2AA")));
 
         rig.deliver("KYTLink,KYTNuv,Wsjt,20,AA1AA");
         QCOMPARE(heard(), (QStringList{"AA1AA", "WW0WWW"}));
@@ -465,11 +465,11 @@ private slots:
         QUdpSocket holder;
         QVERIFY(holder.bind(QHostAddress(QHostAddress::LocalHost), 0));
         const QString held = QString::number(holder.localPort());
-        QVERIFY(!platform::runGuarded([&] { rig.udp()->SetIdUDPServer(held); }));
+        QVERIFY(!platform::runGuarded([&] { rig.link()->SetIdUDPServer(held); }));
         QCOMPARE(testsupport::errorBoxes().size(), 1);
-        QVERIFY(!rig.udp()->listenerOpen());
+        QVERIFY(!rig.link()->listenerOpen());
         // Sending still works.
-        rig.udp()->announceAlive();
+        rig.link()->announceAlive();
         QCOMPARE(rig.log.take(), QStringList{QStringLiteral("KYTNuv,KYTLog,0,HELLO\r\n")});
     }
 };

@@ -31,6 +31,7 @@ private slots:
     {
         LinkRig rig;
         auto *udp = rig.udp();
+        auto *udpLink = rig.link();
         udp->CheckBox1->setChecked(true);
         udp->CheckBox1->setChecked(false);
         QVERIFY(!udpinterface::Flag_debugUDP);
@@ -39,10 +40,10 @@ private slots:
         udp->Memo1->clear();
         rig.log.send("KYTCluster,KYTNuv,0,ON");
         QTRY_COMPARE(LanLinkclusterState, 2);
-        udp->SendUDPMessage(portLog, QStringLiteral("dropped"));
-        udp->SendUDPAllMessage(portLog, QStringLiteral("sent"));
-        udp->SendUDPAllMessage(QString(), QStringLiteral("no port"));
-        udp->SetIdUDPServer(QString::number(udp->listenerPort())); // status lines
+        udpLink->SendUDPMessage(portLog, QStringLiteral("dropped"));
+        udpLink->SendUDPAllMessage(portLog, QStringLiteral("sent"));
+        udpLink->SendUDPAllMessage(QString(), QStringLiteral("no port"));
+        udpLink->SetIdUDPServer(QString::number(udpLink->listenerPort())); // status lines
         QVERIFY(udp->Memo1->toPlainText().isEmpty());
 
         udp->CheckBox1->setChecked(true);
@@ -54,12 +55,13 @@ private slots:
     {
         LinkRig rig;
         auto *udp = rig.udp();
+        auto *udpLink = rig.link();
         QUdpSocket holder;
         QVERIFY(holder.bind(QHostAddress(QHostAddress::LocalHost), 0));
         udp->Memo1->clear();
-        QVERIFY(!platform::runGuarded([&] { udp->SetIdUDPServer(QString::number(holder.localPort())); }));
+        QVERIFY(!platform::runGuarded([&] { udpLink->SetIdUDPServer(QString::number(holder.localPort())); }));
         QCOMPARE(testsupport::errorBoxes().size(), 1);
-        QVERIFY(!udp->listenerOpen());
+        QVERIFY(!udpLink->listenerOpen());
         QVERIFY(!rig.memo().contains(testsupport::errorBoxes().first()));
     }
 
@@ -77,9 +79,10 @@ private slots:
     {
         LinkRig rig;
         auto *udp = rig.udp();
+        auto *udpLink = rig.link();
         udp->Memo1->clear();
         for (int i = 0; i < 5005; ++i)
-            udp->FilterdebugMessage(QString(), QStringLiteral("line %1").arg(i));
+            udpLink->FilterdebugMessage(QString(), QStringLiteral("line %1").arg(i));
         rig.log.send("KYTLog,Other,0,ON");
         QTRY_VERIFY(rig.memo().endsWith(QLatin1String("KYTLog,Other,0,ON")));
         const QStringList lines = rig.memo().split(QLatin1Char('\n'));
@@ -114,10 +117,10 @@ private slots:
     void clientSendsFromTheLoopbackAddress()
     {
         LinkRig rig;
-        rig.udp()->SendUDPAllMessage(portLog, QStringLiteral("KYTLog,0,HELLO"));
+        rig.link()->SendUDPAllMessage(portLog, QStringLiteral("KYTLog,0,HELLO"));
         QCOMPARE(rig.log.take().size(), 1);
-        QCOMPARE(rig.udp()->IdUDPClient1->state(), QAbstractSocket::BoundState);
-        QCOMPARE(rig.udp()->IdUDPClient1->localAddress(), QHostAddress(QHostAddress::LocalHost));
+        QCOMPARE(rig.link()->IdUDPClient1->state(), QAbstractSocket::BoundState);
+        QCOMPARE(rig.link()->IdUDPClient1->localAddress(), QHostAddress(QHostAddress::LocalHost));
     }
 
     void firstShowSetsTheSwitchAndEmptiesTheHeardList()
@@ -154,7 +157,8 @@ private slots:
     {
         LinkRig rig;
         auto *udp = rig.udp();
-        const quint16 listening = udp->listenerPort();
+        auto *udpLink = rig.link();
+        const quint16 listening = udpLink->listenerPort();
         udp->Edit70nuv->setText(QStringLiteral("5"));
         udp->Edit68->setText(QStringLiteral("x"));
         udp->SetUDPpoerdfaultfavlues1->trigger();
@@ -165,15 +169,15 @@ private slots:
                                 udp->Edit68->text(), udp->Edit66->text()};
         QCOMPARE(vars, expected);
         QCOMPARE(edits, expected);
-        QCOMPARE(udp->listenerPort(), listening);
-        QVERIFY(udp->listenerOpen());
+        QCOMPARE(udpLink->listenerPort(), listening);
+        QVERIFY(udpLink->listenerOpen());
 
         // "Set defaults" reopens the listener on the port it had.
         portLog = QStringLiteral("1");
         udp->SpeedButton1->click();
         QCOMPARE(portLog, QStringLiteral("2237"));
-        QCOMPARE(udp->listenerPort(), listening);
-        QVERIFY(udp->listenerOpen());
+        QCOMPARE(udpLink->listenerPort(), listening);
+        QVERIFY(udpLink->listenerOpen());
     }
 
     void sendIAmActiveAnnouncesToContestAndLog()
@@ -228,6 +232,7 @@ private slots:
     {
         LinkRig rig;
         auto *udp = rig.udp();
+        auto *udpLink = rig.link();
         StringGrid *g = rig.nuv()->SGNuv;
         g->setColCount(nuvgrid::Kcolmax);
         g->setRowCount(2);
@@ -257,12 +262,12 @@ private slots:
         QCOMPARE(udp->Delete1->text(), QStringLiteral("Delete VK2AA"));
 
         // Removal by another case removes nothing; Delete and Clear leave the mark.
-        udp->UDPDeleteCall(QStringLiteral("vk2aa"));
+        udpLink->UDPDeleteCall(QStringLiteral("vk2aa"));
         QCOMPARE(udp->ListBoxWsjtcalls->count(), 1);
         udp->Delete1->trigger();
         QCOMPARE(udp->ListBoxWsjtcalls->count(), 0);
         QCOMPARE(g->cell(nuvgrid::kdb, 1), QStringLiteral("W"));
-        udp->ProcessWsjtReceivedcall(QStringLiteral("AA1AA"));
+        udpLink->ProcessWsjtReceivedcall(QStringLiteral("AA1AA"));
         udp->Clear2->trigger();
         QCOMPARE(udp->ListBoxWsjtcalls->count(), 0);
         QCOMPARE(g->cell(nuvgrid::kdb, 1), QStringLiteral("W"));
@@ -272,14 +277,15 @@ private slots:
     {
         LinkRig rig;
         auto *udp = rig.udp();
+        auto *udpLink = rig.link();
         for (const char *c : {"VK2AA", "AA1AA", "k1abc", "ZL1XX"})
-            udp->ProcessWsjtReceivedcall(QLatin1String(c));
+            udpLink->ProcessWsjtReceivedcall(QLatin1String(c));
         QStringList calls;
         for (int i = 0; i < udp->ListBoxWsjtcalls->count(); ++i)
             calls << udp->ListBoxWsjtcalls->item(i)->text();
         QCOMPARE(calls, (QStringList{"AA1AA", "k1abc", "VK2AA", "ZL1XX"}));
-        udp->UDPDeleteCall(QStringLiteral("VK2AA"));
-        QVERIFY(udp->FT8CallSpotted(QStringLiteral("VK2AA")));
+        udpLink->UDPDeleteCall(QStringLiteral("VK2AA"));
+        QVERIFY(udpLink->FT8CallSpotted(QStringLiteral("VK2AA")));
     }
 };
 

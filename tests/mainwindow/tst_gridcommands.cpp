@@ -583,7 +583,7 @@ private slots:
     void clearHeardMarkOfTheSelectedRow()
     {
         TformNuvora *f = nuv();
-        auto *udp = udpinterface::FormUDPInterface;
+        auto *udp = udplink::UDPLink;
         udp->ProcessWsjtReceivedcall("BB2BB");
         udp->ProcessWsjtReceivedcall("EE5EE");
         QCOMPARE(f->SGNuv->cellStyle(kCallsign, 2).background, clwsjt);

@@ -6,6 +6,7 @@
 #include "kytcommons.h"
 #include "formnuvora.h"
 #include "udpinterface.h"
+#include "udplink.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -24,7 +25,7 @@ public:
     bool bound() const { return m_bound; }
 
     // Sends raw bytes to the program's listener.
-    void send(const QByteArray &bytes) { sendTo(bytes, udpinterface::FormUDPInterface->listenerPort()); }
+    void send(const QByteArray &bytes) { sendTo(bytes, udplink::UDPLink->listenerPort()); }
     // Sends raw bytes to a listener on another port (a program in another process).
     void sendTo(const QByteArray &bytes, quint16 port)
     {
@@ -50,14 +51,15 @@ class LinkRig {
 public:
     LinkRig()
     {
-        udp()->SetIdUDPServer(QStringLiteral("0"));
-        kytcommons::portNuv = QString::number(udp()->listenerPort());
+        link()->SetIdUDPServer(QStringLiteral("0"));
+        kytcommons::portNuv = QString::number(link()->listenerPort());
         kytcommons::portLog = log.port();
         kytcommons::PortContest = contest.port();
         kytcommons::PortCluster = cluster.port();
     }
 
     static udpinterface::TFormUDPInterface *udp() { return udpinterface::FormUDPInterface; }
+    static udplink::TUDPLink *link() { return udplink::UDPLink; }
     static TformNuvora *nuv() { return nuvoraapiclient::formNuvora; }
     static QString memo() { return udp()->Memo1->toPlainText(); }
 

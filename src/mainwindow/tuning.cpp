@@ -3,17 +3,17 @@
 #include "formnuvora.h"
 
 #include "kytcommons.h"
-#include "udpinterface.h"
+#include "udplink.h"
 
 void TformNuvora::TuneRadioviaKYTCluster(const QString &Freq, const QString &mode)
 {
-    auto *udp = udpinterface::FormUDPInterface;
-    if (!udp)
+    auto *link = udplink::UDPLink;
+    if (!link)
         return;
-    udp->SendUDPMessage(kytcommons::PortContest, QStringLiteral("KYTContest,TX CMD,Set Frequency, ") + Freq);
+    link->SendUDPMessage(kytcommons::PortContest, QStringLiteral("KYTContest,TX CMD,Set Frequency, ") + Freq);
     // The contest program tunes the digital modes as USB.
     const bool digital = mode == QLatin1String("FT8") || mode == QLatin1String("FT4");
-    udp->SendUDPMessage(kytcommons::PortContest,
+    link->SendUDPMessage(kytcommons::PortContest,
                         QStringLiteral("KYTContest,TX CMD,Set Mode, ") + (digital ? QStringLiteral("USB") : mode));
 }
 
