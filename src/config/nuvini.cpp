@@ -7,6 +7,7 @@
 #include "kytmisc.h"
 #include "nuvapi.h"
 #include "nuvgrid.h"
+#include "udplink.h"
 #include "windowplacement.h"
 
 #include <QHeaderView>
@@ -344,9 +345,7 @@ std::vector<Row> rows()
         stringVar(ports, s("PortPSK"), kytcommons::PortPSK),
         stringVar(ports, s("PortContest"), kytcommons::PortContest),
         stringVar(ports, s("PortCNuv"), kytcommons::portNuv),
-        boolRow(
-            ports, s("Show messages"), [] { return required(windows().Flag_debugUDP)(); },
-            [](bool v) { required(windows().Flag_debugUDP)() = v; }),
+        boolVar(ports, s("Show messages"), udplink::Flag_debugUDP),
         boundRow(form, s("Debug Top"), debug, Bound::Top),
         boundRow(form, s("Debug Left"), debug, Bound::Left),
         boundRow(form, s("Debug Height"), debug, Bound::Height),

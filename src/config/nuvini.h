@@ -41,7 +41,6 @@ struct Windows {
     QPointer<QCheckBox> CheckBoxAPIkey; // the settings dialog's tick that shows the key
     QPointer<QWidget> FormUDPInterface;
     QPointer<QWidget> FormDebug;
-    std::function<bool &()> Flag_debugUDP; // the UDP window's "Show messages", wherever it is kept
 };
 
 // The windows the rows below reach from now on; an empty set before the windows are deleted.

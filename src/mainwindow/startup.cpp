@@ -28,8 +28,7 @@ void connectSettings(TformNuvora *main)
 {
     nuvini::setWindows({main, main->PageControl1, [main](int index) { main->selectPageQuietly(index); },
                         main->SGNuv, main->SGPota, main->sgPOTAlog, main->ListViewAlerts, settings::FormSettings,
-                        settings::FormSettings->CheckBoxAPIkey, udpinterface::FormUDPInterface, kytdebug::FormDebug,
-                        []() -> bool & { return udplink::Flag_debugUDP; }});
+                        settings::FormSettings->CheckBoxAPIkey, udpinterface::FormUDPInterface, kytdebug::FormDebug});
     QObject::connect(settings::FormSettings, &settings::TFormSettings::closeClicked, main, [main] {
         main->SGNuv->viewport()->update();
         main->SGPota->viewport()->update();

@@ -15,6 +15,7 @@
 #include "settings.h"
 #include "testmain.h"
 #include "udpinterface.h"
+#include "udplink.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -78,7 +79,7 @@ QMap<QString, QString> settingsInUse()
         {"pota spots", Flagpotaspots},       {"sound all", nuvapi::FlagSoundALL},
         {"sound sota", nuvapi::FlagSoundSOTA}, {"sound wwff", nuvapi::FlagSoundWWFF},
         {"sound pota", nuvapi::FlagSoundPOTA}, {"sound siota", nuvapi::FlagSoundSiOTA},
-        {"sound siginlog", nuvapi::FlagSoundSiginlog}, {"udp messages", udpinterface::Flag_debugUDP},
+        {"sound siginlog", nuvapi::FlagSoundSiginlog}, {"udp messages", udplink::Flag_debugUDP},
         {"show key", settings::FormSettings->CheckBoxAPIkey->isChecked()},
     };
     for (const auto &[name, value] : flags)
@@ -132,7 +133,7 @@ void changeEverySetting()
     for (bool *flag : {&FlagKYT_Log, &flag_autosearch, &flag_debug, &FlagAutoTune, &Flagcopytocurentspot,
                        &flagNuvoraSpots, &Flagpotaspots, &nuvapi::FlagSoundALL, &nuvapi::FlagSoundSOTA,
                        &nuvapi::FlagSoundWWFF, &nuvapi::FlagSoundPOTA, &nuvapi::FlagSoundSiOTA,
-                       &nuvapi::FlagSoundSiginlog, &udpinterface::Flag_debugUDP})
+                       &nuvapi::FlagSoundSiginlog, &udplink::Flag_debugUDP})
         *flag = !*flag;
     settings::FormSettings->CheckBoxAPIkey->toggle();
     TColor c = 0x010203;
@@ -386,11 +387,12 @@ private slots:
         QTreeWidget alerts;
         alerts.setColumnCount(8);
         QCheckBox keyTick;
-        bool udpMessages = false;
+        bool &udpMessages = udplink::Flag_debugUDP;
+        const bool udpMessagesBefore = std::exchange(udpMessages, false);
+        const auto restoreUdpMessages = qScopeGuard([&] { udpMessages = udpMessagesBefore; });
         int quietPage = -1;
         nuvini::setWindows({&main, &pages, [&quietPage](int page) { quietPage = page; }, &spots, &pota, &potaLog,
-                            &alerts, &dialog, &keyTick, &udp, debugHandedIn ? &debug : nullptr,
-                            [&udpMessages]() -> bool & { return udpMessages; }});
+                            &alerts, &dialog, &keyTick, &udp, debugHandedIn ? &debug : nullptr});
         const auto handBack = qScopeGuard([] { nuvini::setWindows({}); });
         const int debugTop = debug.y();
         writeFile(path(), "[Form]\r\nNuv Left=12\r\nActiveTab=2\r\nSettings Width=333\r\nHide APIkey=1\r\n"
