@@ -11,6 +11,7 @@
 #include "linkrig.h"
 #include "modalanswerer.h"
 #include "nuvgrid.h"
+#include "otheradifreader.h"
 #include "savedialog.h"
 #include "testmain.h"
 #include "useractions.h"
@@ -18,10 +19,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace nuvgrid;
@@ -199,10 +197,8 @@ private slots:
 
     void adifExportReadsBackInAnotherReader()
     {
-        const QString node = QStandardPaths::findExecutable("node");
-        const QString script = testDataFile("../tools/adifreader/read.js");
-        if (node.isEmpty() || !QFileInfo::exists(testDataFile("../tools/adifreader/node_modules/adif-parser-ts")))
-            QSKIP("node or the npm package adif-parser-ts is missing (scripts/setup installs it when npm is there)");
+        if (const QString missing = testsupport::otherAdifReaderMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         QTemporaryDir dir;
         m_answer = testDataFile("pota-hunter-log.txt");
         QTest::mouseClick(nuv()->Button1, Qt::LeftButton);
@@ -210,14 +206,10 @@ private slots:
         m_answer = dir.filePath("export.adi");
         QVERIFY(chooseFromLogMenu({"SaveasADIFlogfile1"}));
 
-        QProcess reader;
-        reader.start(node, {script});
-        QVERIFY(reader.waitForStarted());
-        reader.write(readFile(m_answer));
-        reader.closeWriteChannel();
-        QVERIFY(reader.waitForFinished(20000));
-        QCOMPARE(reader.exitCode(), 0);
-        const QJsonArray records = QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
+        const testsupport::AdifReadBack back = testsupport::readWithOtherAdifReader(readFile(m_answer));
+        QVERIFY2(back.failure.isEmpty(), qPrintable(back.failure));
+        QCOMPARE(back.exitCode, 0);
+        const QJsonArray records = back.records;
         QCOMPARE(records.size(), 3);
         const QJsonObject second = records.at(1).toObject();
         QCOMPARE(second.value("call").toString(), QStringLiteral("W1AW/P"));
