@@ -3,20 +3,13 @@
 // the same file.
 
 #include "fuzzprogram.h"
+#include "filehelpers.h"
 #include "inifile.h"
 #include "nuvini.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <cstdlib>
-
-namespace {
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -31,11 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     nuvini::LoadnuvINIData();
     QCoreApplication::processEvents();
     nuvini::WritenuvNIData();
-    const QByteArray saved = contents(path);
+    const QByteArray saved = testsupport::readFile(path);
     nuvini::LoadnuvINIData();
     QCoreApplication::processEvents();
     nuvini::WritenuvNIData();
-    if (contents(path) != saved)
+    if (testsupport::readFile(path) != saved)
         std::abort();
     return 0;
 }

@@ -1,13 +1,10 @@
 #include "fuzzprogram.h"
 
-#include "appfixture.h"
 #include "application.h"
-#include "kytcommons.h"
 #include "modalanswerer.h"
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <QUdpSocket>
 
 namespace fuzzprogram {
 
@@ -24,21 +21,6 @@ void startApplication()
     QApplication::setApplicationName(QStringLiteral("KYTNuv"));
     platform::setErrorBoxHandler([](const QString &) {});
     testsupport::installModalWatchdog();
-}
-
-void startProgram()
-{
-    static testsupport::AppFixture *program = nullptr;
-    if (program)
-        return;
-    startApplication();
-    program = new testsupport::AppFixture;
-    static QUdpSocket sink;
-    sink.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    const QString port = QString::number(sink.localPort());
-    for (QString *p : {&kytcommons::PortCluster, &kytcommons::PortEditor, &kytcommons::portLink, &kytcommons::PortPSK,
-                       &kytcommons::portLog, &kytcommons::portradio, &kytcommons::PortContest, &kytcommons::portNuv})
-        *p = port;
 }
 
 QString scratchFile(const QString &name)

@@ -2,6 +2,7 @@
 // service addresses it holds for the deployment.
 
 #include "appfixture.h"
+#include "filehelpers.h"
 #include "kytcommons.h"
 #include "kytdebug.h"
 #include "kytmisc.h"
@@ -32,21 +33,10 @@
 
 using namespace kytmisc;
 using nuvoraapiclient::formNuvora;
+using testsupport::readFile;
+using testsupport::writeFile;
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
 
 QString bounds(const QWidget *w)
 {

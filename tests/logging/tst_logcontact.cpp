@@ -10,15 +10,13 @@
 #include "modalanswerer.h"
 #include "nuvapi.h"
 #include "nuvgrid.h"
+#include "otheradifreader.h"
 #include "testmain.h"
 #include "useractions.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
-#include <QProcess>
-#include <QStandardPaths>
 
 using namespace kytmisc;
 using platform::widgetColor;
@@ -258,11 +256,8 @@ private slots:
 
     void anotherAdifReaderReadsTheRecord()
     {
-        const QString node = QStandardPaths::findExecutable("node");
-        const QString script = qEnvironmentVariable("KYT_TEST_DATA") + "/../tools/adifreader/read.js";
-        const QString module = qEnvironmentVariable("KYT_TEST_DATA") + "/../tools/adifreader/node_modules/adif-parser-ts";
-        if (node.isEmpty() || !QFileInfo::exists(module))
-            QSKIP("node or the npm package adif-parser-ts is missing (scripts/setup installs it when npm is there)");
+        if (const QString missing = testsupport::otherAdifReaderMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
 
         fillPanel({});
         nuv()->Editlogcomments->setText("a <b>, c");
@@ -271,14 +266,11 @@ private slots:
         QCOMPARE(sent.size(), 1);
         const QString record = sent.first().mid(QStringLiteral("KYTNuv,<Command:3>LOG ").size());
 
-        QProcess reader;
-        reader.start(node, {script});
-        QVERIFY(reader.waitForStarted());
-        reader.write("Records of one test\n<EOH>\n" + record.toLatin1());
-        reader.closeWriteChannel();
-        QVERIFY(reader.waitForFinished(20000));
-        QCOMPARE(reader.exitCode(), 0);
-        const QJsonArray records = QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
+        const testsupport::AdifReadBack back =
+            testsupport::readWithOtherAdifReader("Records of one test\n<EOH>\n" + record.toLatin1());
+        QVERIFY2(back.failure.isEmpty(), qPrintable(back.failure));
+        QCOMPARE(back.exitCode, 0);
+        const QJsonArray records = back.records;
         QCOMPARE(records.size(), 1);
         const QJsonObject r = records.first().toObject();
         const QList<QPair<QString, QString>> expected{

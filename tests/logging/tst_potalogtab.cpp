@@ -3,6 +3,7 @@
 // captions, against a fake log program on loopback.
 
 #include "adifbytes.h"
+#include "filehelpers.h"
 #include "kytadif.h"
 #include "kytcommons.h"
 #include "kytmisc.h"
@@ -10,6 +11,7 @@
 #include "linkrig.h"
 #include "modalanswerer.h"
 #include "nuvgrid.h"
+#include "otheradifreader.h"
 #include "savedialog.h"
 #include "testmain.h"
 #include "useractions.h"
@@ -17,31 +19,19 @@
 #include <QClipboard>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace nuvgrid;
 using platform::FileDialogRequest;
+using testsupport::readFile;
+using testsupport::testDataFile;
 
 namespace {
 
 TformNuvora *nuv()
 {
     return nuvoraapiclient::formNuvora;
-}
-
-QString dataFile(const QString &name)
-{
-    return qEnvironmentVariable("KYT_TEST_DATA") + QLatin1Char('/') + name;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QMenu *openLogMenu()
@@ -108,7 +98,7 @@ private slots:
 
     void importFillsTheGridAndEditOpensTheImportedFile()
     {
-        m_answer = dataFile("pota-hunter-log.txt");
+        m_answer = testDataFile("pota-hunter-log.txt");
         QTest::mouseClick(nuv()->Button1, Qt::LeftButton);
         QCOMPARE(m_requests.size(), 1);
         const FileDialogRequest r = m_requests.first();
@@ -157,7 +147,7 @@ private slots:
     void csvSaveAndLoadFromTheMenu()
     {
         QTemporaryDir dir;
-        m_answer = dataFile("pota-log.csv");
+        m_answer = testDataFile("pota-log.csv");
         QVERIFY(chooseFromLogMenu({"LoadfromCSVfile2"}));
         QCOMPARE(m_requests.last().title, QStringLiteral("Select Pota log csv File"));
         QCOMPARE(m_requests.last().fileName, QString());
@@ -173,7 +163,7 @@ private slots:
         QCOMPARE(r.directory, kytmisc::Dirfiles);
         QCOMPARE(r.filter, QStringLiteral("Log files|*.log|ADIF log files|*.adi|All files|*.*|CSV files|*.csv"));
         QCOMPARE(r.filterIndex, 4);
-        QCOMPARE(readAll(m_answer), readAll(dataFile("pota-log.csv")));
+        QCOMPARE(readFile(m_answer), readFile(testDataFile("pota-log.csv")));
     }
 
     void adifExportUnderEachSigInLogChoice_data()
@@ -190,7 +180,7 @@ private slots:
         QFETCH(QString, sigInLog);
         QFETCH(QByteArray, records);
         QTemporaryDir dir;
-        m_answer = dataFile("pota-log.csv");
+        m_answer = testDataFile("pota-log.csv");
         QVERIFY(chooseFromLogMenu({"LoadfromCSVfile2"}));
         pickSigInLog(sigInLog);
         kytadif::ADIFOperator = QStringLiteral("DIALOG OP");
@@ -202,30 +192,24 @@ private slots:
         QCOMPARE(r.title, QStringLiteral("Save POTA data as ADIF logfile"));
         QCOMPARE(r.fileName, QStringLiteral("N0CALL POTA log2024-05-06.adi"));
         QCOMPARE(r.filterIndex, 2);
-        QCOMPARE(readAll(m_answer), kHeader + records);
+        QCOMPARE(readFile(m_answer), kHeader + records);
     }
 
     void adifExportReadsBackInAnotherReader()
     {
-        const QString node = QStandardPaths::findExecutable("node");
-        const QString script = dataFile("../tools/adifreader/read.js");
-        if (node.isEmpty() || !QFileInfo::exists(dataFile("../tools/adifreader/node_modules/adif-parser-ts")))
-            QSKIP("node or the npm package adif-parser-ts is missing (scripts/setup installs it when npm is there)");
+        if (const QString missing = testsupport::otherAdifReaderMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         QTemporaryDir dir;
-        m_answer = dataFile("pota-hunter-log.txt");
+        m_answer = testDataFile("pota-hunter-log.txt");
         QTest::mouseClick(nuv()->Button1, Qt::LeftButton);
         pickSigInLog("POTA");
         m_answer = dir.filePath("export.adi");
         QVERIFY(chooseFromLogMenu({"SaveasADIFlogfile1"}));
 
-        QProcess reader;
-        reader.start(node, {script});
-        QVERIFY(reader.waitForStarted());
-        reader.write(readAll(m_answer));
-        reader.closeWriteChannel();
-        QVERIFY(reader.waitForFinished(20000));
-        QCOMPARE(reader.exitCode(), 0);
-        const QJsonArray records = QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
+        const testsupport::AdifReadBack back = testsupport::readWithOtherAdifReader(readFile(m_answer));
+        QVERIFY2(back.failure.isEmpty(), qPrintable(back.failure));
+        QCOMPARE(back.exitCode, 0);
+        const QJsonArray records = back.records;
         QCOMPARE(records.size(), 3);
         const QJsonObject second = records.at(1).toObject();
         QCOMPARE(second.value("call").toString(), QStringLiteral("W1AW/P"));
@@ -268,7 +252,7 @@ private slots:
                            "|sig=POTA|sig_info=K-1234|operator=\u00C5sa \U0001F600|<eor>")
                 .toLocal8Bit()
                 .split('|');
-        QCOMPARE(testsupport::readAdifBytes(readAll(m_answer)), expected);
+        QCOMPARE(testsupport::readAdifBytes(readFile(m_answer)), expected);
     }
 
     void proposedFileNamesTurnTheSlashInMycallIntoADash()
@@ -289,7 +273,7 @@ private slots:
         nuv()->sgPOTAlog->setRowCount(1);
         m_answer = dir.filePath("empty.adi");
         QVERIFY(chooseFromLogMenu({"SaveasADIFlogfile1"}));
-        QCOMPARE(readAll(m_answer), kHeader);
+        QCOMPARE(readFile(m_answer), kHeader);
 
         m_answer = dir.filePath("no/such/folder/x.adi");
         QVERIFY(chooseFromLogMenu({"SaveasADIFlogfile1"}));
@@ -299,7 +283,7 @@ private slots:
 
     void menuWithoutASelectedRowOrLink()
     {
-        m_answer = dataFile("pota-hunter-log.txt");
+        m_answer = testDataFile("pota-hunter-log.txt");
         QTest::mouseClick(nuv()->Button1, Qt::LeftButton);
         sgpotaLogSelectedrow = -1;
         nuv()->Editspotcall->setText("K1ABC");
@@ -322,7 +306,7 @@ private slots:
 
     void selectedRowDrivesTheSearchAndTheCopy()
     {
-        m_answer = dataFile("pota-hunter-log.txt");
+        m_answer = testDataFile("pota-hunter-log.txt");
         QTest::mouseClick(nuv()->Button1, Qt::LeftButton);
         QVERIFY(testsupport::clickGridCell(nuv()->sgPOTAlog, COL_potalogTIME, 2));
         QCOMPARE(sgpotaLogSelectedrow, 2);
@@ -374,7 +358,7 @@ private slots:
 
     void titleClickSortsTheLog()
     {
-        m_answer = dataFile("pota-hunter-log.txt");
+        m_answer = testDataFile("pota-hunter-log.txt");
         QTest::mouseClick(nuv()->Button1, Qt::LeftButton);
         QVERIFY(testsupport::clickGridCell(nuv()->sgPOTAlog, COL_potalogSTATION, 0));
         QCOMPARE(testsupport::gridColumn(nuv()->sgPOTAlog, COL_potalogSTATION),

@@ -4,6 +4,7 @@
 // system would let do either.
 
 #include "appfixture.h"
+#include "filehelpers.h"
 #include "kytdebug.h"
 #include "kytmisc.h"
 #include "modalanswerer.h"
@@ -31,14 +32,9 @@
 using nuvoraapiclient::formNuvora;
 using testsupport::chooseMenuItem;
 using testsupport::openContextMenu;
+using testsupport::readFile;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The save commands, each run as the operator runs it; the file picker (where the command has
 // one) answers with the given path. Each returns the path it saved to.
@@ -133,7 +129,7 @@ private slots:
         // What the command writes to a new file.
         m_picked = dir.filePath(QStringLiteral("fresh"));
         const QString fresh = save(m_picked);
-        const QByteArray written = readAll(fresh);
+        const QByteArray written = readFile(fresh);
         QVERIFY(!written.isEmpty());
         QVERIFY(testsupport::errorBoxes().isEmpty());
 
@@ -163,12 +159,12 @@ private slots:
         const QFileInfo after(target);
         QCOMPARE(after.permissions() & 0777, mode & 0777);
         if (readOnly) {
-            QCOMPARE(readAll(target), before);
+            QCOMPARE(readFile(target), before);
             QTRY_COMPARE(testsupport::errorBoxes().size(), 1);
             QVERIFY2(testsupport::errorBoxes().first().startsWith(QStringLiteral("Cannot create file \"%1\".").arg(target)),
                      qPrintable(testsupport::errorBoxes().first()));
         } else {
-            QCOMPARE(readAll(target), written);
+            QCOMPARE(readFile(target), written);
             QVERIFY(testsupport::errorBoxes().isEmpty());
             QCOMPARE(after.ownerId(), 12345u);
             QCOMPARE(after.groupId(), 12346u);

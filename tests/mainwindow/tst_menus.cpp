@@ -60,17 +60,22 @@ private slots:
     {
         QTest::addColumn<QStringList>("path");
         QTest::addColumn<QString>("window");
-        QTest::newRow("Settings") << QStringList{"Settingsgeneral1"} << "settings";
-        QTest::newRow("Display UDP interface") << QStringList{"est1", "DisplayUDPinterface1"} << "udp";
-        QTest::newRow("Display debug panel") << QStringList{"est1", "Displaydebugpanel1"} << "debug";
+        // The notices the window shows on its way (both lists are off here), each answered with OK.
+        QTest::addColumn<QStringList>("notices");
+        const QString noRefresh = QStringLiteral("No spots will be refresshed");
+        QTest::newRow("Settings") << QStringList{"Settingsgeneral1"} << "settings" << QStringList{noRefresh, noRefresh};
+        QTest::newRow("Display UDP interface") << QStringList{"est1", "DisplayUDPinterface1"} << "udp" << QStringList{};
+        QTest::newRow("Display debug panel") << QStringList{"est1", "Displaydebugpanel1"} << "debug" << QStringList{};
     }
     void windowsShownFromTheMenuBar()
     {
         QFETCH(QStringList, path);
         QFETCH(QString, window);
+        QFETCH(QStringList, notices);
         QWidget *w = window == "settings" ? static_cast<QWidget *>(settings::FormSettings)
                      : window == "udp"    ? static_cast<QWidget *>(udpinterface::FormUDPInterface)
                                           : static_cast<QWidget *>(kytdebug::FormDebug);
+        ModalAnswerer answer(ModalAnswerer::Ok);
         QVERIFY(!w->isVisible());
         QVERIFY(testsupport::chooseMenuBarItem(formNuvora->MainMenu1, path));
         QTRY_VERIFY(w->isVisible());
@@ -79,6 +84,14 @@ private slots:
         // Shown again while open: still the one window.
         QVERIFY(testsupport::chooseMenuBarItem(formNuvora->MainMenu1, path));
         QTRY_VERIFY(w->isVisible());
+        QStringList shown;
+        for (const testsupport::SeenBox &box : answer.seen()) {
+            QCOMPARE(box.title, STR_Version);
+            QVERIFY(!box.fieldEnabled);
+            QCOMPARE(box.fieldColor, platform::clWindow);
+            shown << box.text;
+        }
+        QCOMPARE(shown, notices);
     }
 
     void nuvOptionsMenuStaysHidden()

@@ -5,6 +5,7 @@
 // offscreen, out of reach of any outside tool): it takes commands over a loopback socket and works
 // the window with real clicks and key presses.
 
+#include "internet.h"
 #include "linkrig.h"
 #include "loopbackhttpserver.h"
 #include "nuvgrid.h"
@@ -28,8 +29,8 @@ namespace {
 
 // The program always opens its listener on its built-in port (the settings file's port is read
 // later, at the first show). Two runs of this test on one machine take turns through a lock; a port
-// held by anything else (a running copy of the program) skips the test: the program would stop at
-// its error box.
+// held by anything else (a running copy of the program) fails the test at once, saying so: the
+// program would stop at its error box.
 constexpr quint16 kListenerPort = 1949;
 
 constexpr int kNuvoraDelaySeconds = 4;
@@ -236,9 +237,15 @@ private slots:
         QVERIFY2(m_listenerLock.tryLock(240000), "another run of this test kept the listener port");
         {
             QUdpSocket probe;
-            if (!probe.bind(QHostAddress(QHostAddress::LocalHost), kListenerPort))
-                QSKIP("the program's listener port 1949 is held by another process");
+            QVERIFY2(probe.bind(QHostAddress(QHostAddress::LocalHost), kListenerPort),
+                     "the program's UDP listener port 1949 is held by another process (a running copy of "
+                     "the program?): the program would stop at its error box, so it cannot be tested here");
         }
+        // The program fetches spots only while it sees a connection, which it takes from a network
+        // interface other than loopback; the stand-in services are on loopback all the same.
+        QVERIFY2(platform::isInternetAvailable(),
+                 "this machine has no network interface but loopback, so the program sees no internet "
+                 "and fetches no spots: it cannot be tested whole here");
         QVERIFY(m_folder.isValid());
 
         using testsupport::jsonText;

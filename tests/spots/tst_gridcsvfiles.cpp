@@ -2,6 +2,7 @@
 // from another grid, the errors and bounds, and scrolling a grid to a row.
 
 #include "appfixture.h"
+#include "filehelpers.h"
 #include "filesizelimit.h"
 #include "gridtext.h"
 #include "kytmisc.h"
@@ -23,6 +24,8 @@
 #endif
 
 using namespace nuvgrid;
+using testsupport::readFile;
+using testsupport::writeFile;
 
 namespace {
 
@@ -46,19 +49,6 @@ Rows rowsOf(const StringGrid &grid)
     return out;
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 } // namespace
 
 class TestGridCsvFiles : public QObject {
@@ -76,7 +66,7 @@ private slots:
         grid.setColWidth(0, -1); // hidden columns are written too
         const QString path = dir.filePath("g.csv");
         NUV_gridSavetofile(&grid, path);
-        QCOMPARE(readAll(path), QByteArray("Date,Sig,Comments\r\n"
+        QCOMPARE(readFile(path), QByteArray("Date,Sig,Comments\r\n"
                                            "x,,y\r\n"
                                            "x,\"a,b\",y\r\n"
                                            "\"say \"\"hi\"\"\",it's,\"two\r\nlines\"\r\n"

@@ -1,5 +1,7 @@
 #include "loopbackhttpserver.h"
 
+#include "filehelpers.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QSemaphore>
@@ -27,12 +29,6 @@ QByteArray reason(int status)
     default: return "Status";
     }
 }
-QByteArray readFile(const QString &name)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Hands out TLS sockets whose server side is started by the serving loop, which blocks on them
 // like on plain sockets.
 class TlsServer : public QTcpServer {
@@ -46,7 +42,7 @@ protected:
         }
         QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
         conf.setLocalCertificate(QSslCertificate(readFile(LoopbackHttpServer::certificateFile())));
-        conf.setPrivateKey(QSslKey(readFile(qEnvironmentVariable("KYT_TEST_DATA") + "/loopback-tls-key.pem"), QSsl::Rsa));
+        conf.setPrivateKey(QSslKey(readFile(testDataFile(QStringLiteral("loopback-tls-key.pem"))), QSsl::Rsa));
         conf.setPeerVerifyMode(QSslSocket::VerifyNone);
         socket->setSslConfiguration(conf);
         addPendingConnection(socket);
@@ -56,7 +52,7 @@ protected:
 
 QString LoopbackHttpServer::certificateFile()
 {
-    return qEnvironmentVariable("KYT_TEST_DATA") + "/loopback-tls-cert.pem";
+    return testDataFile(QStringLiteral("loopback-tls-cert.pem"));
 }
 
 LoopbackHttpServer::LoopbackHttpServer(Scheme scheme) : m_scheme(scheme)

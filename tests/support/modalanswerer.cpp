@@ -1,14 +1,37 @@
 #include "modalanswerer.h"
 
 #include "colors.h"
-#include "kytdialog.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
 
 namespace testsupport {
+
+namespace {
+
+// The program's message box, known by its class and its parts by their names, as a user knows them
+// by sight: the answerer needs none of the program's units, so tests of the lowest layers link small.
+struct UserBox {
+    QLineEdit *field = nullptr;
+    QPushButton *ok = nullptr;
+    QPushButton *cancel = nullptr;
+};
+
+UserBox userBox(QWidget *modal)
+{
+    if (!modal->inherits("kytdialog::TFormUserdialog"))
+        return {};
+    return {modal->findChild<QLineEdit *>(QStringLiteral("EdUsername")),
+            modal->findChild<QPushButton *>(QStringLiteral("Btnok")),
+            modal->findChild<QPushButton *>(QStringLiteral("BitBtn1"))};
+}
+
+} // namespace
 
 ModalAnswerer::ModalAnswerer(Button button, QObject *parent) : QObject(parent), m_button(button)
 {
@@ -27,13 +50,14 @@ void ModalAnswerer::poll()
     modal->setProperty("kytAnswered", true);
     SeenBox seen;
     seen.title = modal->windowTitle();
-    if (auto *box = qobject_cast<kytdialog::TFormUserdialog *>(modal)) {
-        seen.text = box->EdUsername->text();
-        seen.fieldEnabled = box->EdUsername->isEnabled();
-        seen.fieldAlignment = box->EdUsername->alignment();
-        seen.fieldColor = platform::widgetColor(box->EdUsername);
-        if (m_type && box->EdUsername->isEnabled())
-            box->EdUsername->setText(m_typed);
+    const UserBox box = userBox(modal);
+    if (box.field) {
+        seen.text = box.field->text();
+        seen.fieldEnabled = box.field->isEnabled();
+        seen.fieldAlignment = box.field->alignment();
+        seen.fieldColor = platform::widgetColor(box.field);
+        if (m_type && box.field->isEnabled())
+            box.field->setText(m_typed);
     } else if (auto *mb = qobject_cast<QMessageBox *>(modal)) {
         seen.text = mb->text();
     }
@@ -43,14 +67,14 @@ void ModalAnswerer::poll()
     auto *dialog = qobject_cast<QDialog *>(modal);
     switch (m_button) {
     case Ok:
-        if (auto *box = qobject_cast<kytdialog::TFormUserdialog *>(modal))
-            box->Btnok->click();
+        if (box.ok)
+            box.ok->click();
         else if (dialog)
             dialog->accept();
         break;
     case Cancel:
-        if (auto *box = qobject_cast<kytdialog::TFormUserdialog *>(modal))
-            box->BitBtn1->click();
+        if (box.cancel)
+            box.cancel->click();
         else if (dialog)
             dialog->reject();
         break;
@@ -75,7 +99,14 @@ void installModalWatchdog()
             return;
         }
         if (modal && modal->isVisible() && ++ticks > 30) {
-            qWarning("Unanswered modal box closed by the watchdog: %s", qPrintable(modal->windowTitle()));
+            // A box nobody answered fails the test that left it open (the list of warnings that
+            // fail is kept only for the running test function, so it is set here, each time).
+            QTest::failOnWarning(QRegularExpression(QStringLiteral("^Unanswered modal box closed by the watchdog: ")));
+            const UserBox box = userBox(modal);
+            const auto *mb = qobject_cast<QMessageBox *>(modal);
+            const QString text = box.field ? box.field->text() : mb ? mb->text() : QString();
+            qWarning("Unanswered modal box closed by the watchdog: %s \"%s\"", qPrintable(modal->windowTitle()),
+                     qPrintable(text));
             if (auto *d = qobject_cast<QDialog *>(modal))
                 d->reject();
             else

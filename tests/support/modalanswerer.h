@@ -48,7 +48,8 @@ private:
     QVector<SeenBox> m_seen;
 };
 
-// Closes a modal box that nobody answered within three seconds (and says so), so no test hangs.
+// Closes a modal box that nobody answered within three seconds, so no test hangs, and fails the test
+// function that left it open with a warning that names the box's title and text.
 void installModalWatchdog();
 
 // Error boxes of the application object, recorded instead of shown.

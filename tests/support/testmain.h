@@ -1,7 +1,7 @@
 #pragma once
 // main() for the test programs: the program's own application object (with its error net),
-// error boxes recorded in testsupport::errorBoxes() instead of shown, and a safety answerer that
-// cancels any modal box a test did not expect, so no test hangs.
+// error boxes recorded in testsupport::errorBoxes() instead of shown, and a watchdog that closes
+// any modal box a test did not answer, so no test hangs, and fails that test.
 
 #include "application.h"
 #include "modalanswerer.h"

@@ -1,6 +1,7 @@
 // The ini file reader and writer.
 
 #include "inifile.h"
+#include "filehelpers.h"
 #include "testmain.h"
 
 #include <QDir>
@@ -16,19 +17,10 @@
 #endif
 
 using platform::IniFile;
+using testsupport::readFile;
+using testsupport::writeFile;
 
 namespace {
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Permission bits do not bind a process that may bypass them (root). True when they bind here.
 bool permissionsBind(const QString &dir)
