@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    fuzzprogram::startProgram();
+    fuzzprogram::startApplication();
     static StringGrid *loaded = new StringGrid;
     static StringGrid *reloaded = new StringGrid;
     const QString path = fuzzprogram::scratchFile(QStringLiteral("grid.csv"));

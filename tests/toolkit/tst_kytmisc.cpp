@@ -1,6 +1,6 @@
 // Station variables, the date and time texts, the running-time clock and the data folders.
 
-#include "appfixture.h"
+#include "toolkitfixture.h"
 #include "kytdialog.h"
 #include "kytmisc.h"
 #include "modalanswerer.h"
@@ -17,7 +17,7 @@ class TestKytmisc : public QObject {
 private slots:
     void startValues()
     {
-        testsupport::AppFixture app(false);
+        testsupport::ToolkitFixture app;
         QCOMPARE(mycall, QStringLiteral("MYCALL"));
         QCOMPARE(cldead, TColor(0));
         QCOMPARE(clhot, TColor(0x00FF00));
@@ -35,7 +35,7 @@ private slots:
 
     void foldersBesideTheExecutable()
     {
-        testsupport::AppFixture app(false);
+        testsupport::ToolkitFixture app;
         const QString base = QDir::fromNativeSeparators(app.appDir());
         QCOMPARE(DirApplication, base + PathDelim);
         QCOMPARE(Dirfiles, base + PathDelim + QStringLiteral("Files"));
@@ -52,7 +52,7 @@ private slots:
 
     void folderThatCannotBeCreatedIsReportedOnceTheBoxExists()
     {
-        testsupport::AppFixture app(false);
+        testsupport::ToolkitFixture app;
         // A file where the application folder should be makes both folders impossible.
         const QString blocker = app.appDir() + QStringLiteral("/blocker");
         QFile f(blocker);
@@ -87,7 +87,7 @@ private slots:
     void dateAndTimeTexts()
     {
         QFETCH(QDateTime, utc);
-        testsupport::AppFixture app(false);
+        testsupport::ToolkitFixture app;
         app.setUtc(utc);
         QTEST(Msc_makedatestring(QLatin1Char('-')), "dash");
         QTEST(Msc_makedatestring(QLatin1Char('/')), "slash");
@@ -127,7 +127,7 @@ private slots:
 
     void internetCheckIsReplaceable()
     {
-        testsupport::AppFixture app(false);
+        testsupport::ToolkitFixture app;
         app.setInternet(false);
         QVERIFY(!MiSC_IsInternetAvailable());
         app.setInternet(true);

@@ -1,7 +1,7 @@
 // Opening web pages, files and programs: what the runner asks of the desktop, built without a
 // command shell, and the "External Application" box for a refused request.
 
-#include "appfixture.h"
+#include "toolkitfixture.h"
 #include "kytmisc.h"
 #include "modalanswerer.h"
 #include "shell.h"
@@ -55,7 +55,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(bool, accepted);
         QFETCH(QString, text);
-        testsupport::AppFixture app(false);
+        testsupport::ToolkitFixture app;
         FakeShell shell(code);
         testsupport::ModalAnswerer answer;
         QCOMPARE(MSC_RunExternal(QStringLiteral("https://www.qrz.com/db/VK5ABC"), QString()), accepted);
@@ -74,7 +74,7 @@ private slots:
     void missingFilesAreRefusedWithoutStartingAnything()
     {
         // The real runner: a missing file or editor file never reaches the desktop.
-        testsupport::AppFixture app(false);
+        testsupport::ToolkitFixture app;
         platform::setShellRunner({}); // the fixture's recording runner is not wanted here
         testsupport::ModalAnswerer answer;
         QVERIFY(!MSC_RunExternal(app.appDir() + QStringLiteral("/nothing-here.exe"), QString()));

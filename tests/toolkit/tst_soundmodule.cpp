@@ -1,7 +1,7 @@
 // The sound output's module: the program plays its first sound through the module it loads then,
 // and a module that cannot be loaded fails the sound as a broken device does, with the reason.
 
-#include "appfixture.h"
+#include "toolkitfixture.h"
 #include "kytmisc.h"
 #include "kytsounds.h"
 #include "modalanswerer.h"
@@ -55,7 +55,7 @@ private slots:
     // Runs first: once loaded, the module stays for the rest of the process.
     void missingModuleFailsTheSoundWithTheReason()
     {
-        testsupport::AppFixture app(false);
+        testsupport::ToolkitFixture app;
         TFormSound form;
         const QString sound = makeWav(QStringLiteral("a.wav"));
         QTemporaryDir empty;
@@ -86,7 +86,7 @@ private slots:
     // program, it must not reach into the folder the module was built in.
     void moduleIsLookedForOnlyBesideTheProgram()
     {
-        testsupport::AppFixture app(false);
+        testsupport::ToolkitFixture app;
         const QString sound = makeWav(QStringLiteral("c.wav"));
         QVERIFY(QCoreApplication::applicationDirPath() != testsupport::builtSoundModuleFolder());
         QVERIFY(!QDir(testsupport::builtSoundModuleFolder()).entryList({QStringLiteral("KYTNuvSound*")}).isEmpty());
@@ -104,7 +104,7 @@ private slots:
 
     void firstSoundLoadsTheModule()
     {
-        testsupport::AppFixture app(false);
+        testsupport::ToolkitFixture app;
         TFormSound form;
         const QString sound = makeWav(QStringLiteral("b.wav"));
         platform::setSoundModuleFolders({testsupport::builtSoundModuleFolder()});

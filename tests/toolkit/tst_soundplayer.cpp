@@ -1,7 +1,7 @@
 // The sound player: its table of 47 sound files, and what an alert does with sounds off, with a
 // missing file, with a working device and with a failing one.
 
-#include "appfixture.h"
+#include "toolkitfixture.h"
 #include "kytmisc.h"
 #include "kytsounds.h"
 #include "modalanswerer.h"
@@ -46,7 +46,7 @@ class TestSoundPlayer : public QObject {
 private slots:
     void tableIsBuiltFromTheSoundsFolderAtCreation()
     {
-        testsupport::AppFixture app(false);
+        testsupport::ToolkitFixture app;
         QVERIFY(SoundFiles[sound_newnuv].isEmpty());
         const QString folder = kytmisc::DirSounds;
         TFormSound form;
@@ -104,7 +104,7 @@ private slots:
         QFETCH(bool, played);
         QFETCH(bool, soundOnAfter);
 
-        testsupport::AppFixture app(false);
+        testsupport::ToolkitFixture app;
         TFormSound form;
         FakeOutput out;
         out.fails = deviceFails;
@@ -136,7 +136,7 @@ private slots:
 
     void deviceFailureSilencesTheNextAlerts()
     {
-        testsupport::AppFixture app(false);
+        testsupport::ToolkitFixture app;
         TFormSound form;
         FakeOutput out;
         const QString first = makeSound(QStringLiteral("a.mp3"));
@@ -167,7 +167,7 @@ private slots:
 
     void entryOutsideTheTableIsNotPlayed()
     {
-        testsupport::AppFixture app(false);
+        testsupport::ToolkitFixture app;
         TFormSound form;
         FakeOutput out;
         Flag_sound = true;
