@@ -7,6 +7,8 @@
 
 #include <QNetworkDatagram>
 #include <QUdpSocket>
+
+#include <algorithm>
 #include <stdexcept>
 
 namespace udplink {
@@ -345,10 +347,9 @@ void TUDPLink::insertHeardCalls(int row, const QStringList &calls)
 {
     if (calls.isEmpty() || row < 0 || row > m_heard.size())
         return;
-    if (row == m_heard.size())
-        m_heard.append(calls);
-    else
-        m_heard = m_heard.mid(0, row) + calls + m_heard.mid(row);
+    // In place: a busy band inserts one call at a time into a list of thousands.
+    m_heard.insert(row, calls.size(), QString());
+    std::copy(calls.begin(), calls.end(), m_heard.begin() + row);
     indexHeardCalls(row, row + int(calls.size()) - 1, 1); // they join the order as the latest
     emit heardCallsInserted(row, calls);
 }
