@@ -46,6 +46,7 @@ QString LogDatagram(const Contact &contact, const QString &sigInLog, const QDate
     ADIFFrequencyString = Trim(contact.frequency);
     ADIFPower = mypower; // the operator's power; no tx_pwr item while it is unknown
 
+    // The log keeps only the "Sig in log" programme in its SIG fields; others go to the comment.
     if (ADIFSig != sigInLog) {
         ADIFComments = ADIFSig + QLatin1Char(' ') + ADIFSigInfo + QLatin1Char(' ') + ADIFComments;
         ADIFSig.clear();

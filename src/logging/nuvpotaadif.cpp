@@ -90,23 +90,4 @@ void Writelogtofile(StringGrid *grid, const QString &filename, const QString &si
             QStringLiteral("Cannot create file \"%1\". %2").arg(filename, saved.error).toStdString());
 }
 
-QString logCell(const StringGrid *grid, int row, int col)
-{
-    return row >= 1 && row < grid->rowCount() ? grid->cell(col, row) : QString();
-}
-
-int stationRow(const StringGrid *grid, const QString &call)
-{
-    for (int r = 1; r < grid->rowCount(); ++r) {
-        if (grid->cell(COL_potalogSTATION, r) == call)
-            return r;
-    }
-    return 0;
-}
-
-QString callForFileName(const QString &call)
-{
-    return QString(call).replace(QLatin1Char('/'), QLatin1Char('-'));
-}
-
 } // namespace nuvpotaadif

@@ -1,6 +1,6 @@
 #pragma once
-// The POTA log grid's rows, and their ADIF export: three header lines, then one record line per
-// data row, for other logging programs to import.
+// The ADIF export of the POTA log grid: three header lines, then one record line per data row,
+// for other logging programs to import.
 
 #include "stringgrid.h"
 
@@ -20,15 +20,5 @@ QString POTAlogADIFText(const StringTable &grid, const QString &sigInLog, const 
 // Writes the export of the grid to the file, replacing it, with the given "Sig in log" choice and
 // the UTC clock. A file that cannot be written raises; no half file is left behind.
 void Writelogtofile(StringGrid *grid, const QString &filename, const QString &sigInLog);
-
-// The cell of the row, or an empty text when it is no data row.
-QString logCell(const StringGrid *grid, int row, int col);
-
-// The first data row whose station is exactly the call; 0 when there is none.
-int stationRow(const StringGrid *grid, const QString &call);
-
-// The operator's call as the start of a proposed file name: a "/" (WW9REV/P) would make the part
-// before it a folder.
-QString callForFileName(const QString &call);
 
 } // namespace nuvpotaadif

@@ -11,6 +11,7 @@
 #include "kytmisc.h"
 #include "nuvgrid.h"
 #include "settings.h"
+#include "spotrows.h"
 #include "udplink.h"
 
 #include <exception>
@@ -19,7 +20,7 @@ using namespace kytmisc;
 
 namespace {
 
-const QString kHeardMark = QStringLiteral("W");
+const QString kHeardMark = spotrows::dbMark(false);
 
 // Marks the rows whose activator is the call. Only rows whose mark changed are repainted, so a
 // busy band does not repaint the grids for every call it hears.

@@ -27,12 +27,15 @@ namespace {
 // The cell of the selected row, or an empty text while no data row is selected.
 QString selectedLogCell(const StringGrid *grid, int col)
 {
-    return nuvpotaadif::logCell(grid, sgpotaLogSelectedrow, col);
+    const int row = sgpotaLogSelectedrow;
+    return row >= 1 && row < grid->rowCount() ? grid->cell(col, row) : QString();
 }
 
+// The operator's call as the start of a proposed file name: a "/" (WW9REV/P) would make the
+// part before it a folder.
 QString mycallForFileName()
 {
-    return nuvpotaadif::callForFileName(mycall);
+    return QString(mycall).replace(QLatin1Char('/'), QLatin1Char('-'));
 }
 
 } // namespace
@@ -161,10 +164,14 @@ void TformNuvora::Searchforqsoinlog1Click()
 
 void TformNuvora::SearchforactivatorcallinPOTAlog1Click()
 {
-    if (const int r = nuvpotaadif::stationRow(sgPOTAlog, Editspotcall->text())) {
-        sgpotaLogSelectedrow = r;
-        GridGotorecord(sgPOTAlog, r);
-        sgPOTAlog->viewport()->update();
+    const QString call = Editspotcall->text();
+    for (int r = 1; r < sgPOTAlog->rowCount(); ++r) {
+        if (sgPOTAlog->cell(COL_potalogSTATION, r) == call) {
+            sgpotaLogSelectedrow = r;
+            GridGotorecord(sgPOTAlog, r);
+            sgPOTAlog->viewport()->update();
+            return;
+        }
     }
 }
 

@@ -145,7 +145,6 @@ bool POTAapi_SubmitSpot(const nlohmann::ordered_json &SpotData)
 
 } // namespace potaapi
 
-
 namespace spotsubmission {
 
 void submitNuvoraSpot(const PanelSpot &panel, const QString &ApiKey)

@@ -15,12 +15,13 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QSignalBlocker>
-#include <QUdpSocket>
 #include <functional>
 
 namespace udpinterface {
 
 using namespace kytcommons;
+using udplink::Flag_debugUDP;
+using udplink::KYTMyPort;
 
 TFormUDPInterface *FormUDPInterface = nullptr;
 bool FlagFirstTime = true;
@@ -208,7 +209,6 @@ void TFormUDPInterface::SpeedButton2Click()
 void TFormUDPInterface::SpeedButton1Click()
 {
     const quint16 port = m_link->listenerPort();
-    m_link->IdUDPServer1->close();
     resetUDPPorts();
     SetEditboxes();
     m_link->SetIdUDPServer(QString::number(port));

@@ -14,15 +14,6 @@ class QMenuBar;
 
 namespace udpinterface {
 
-// The link's shared variables and words, under the names the settings file and older callers use.
-using udplink::Flag_debugUDP;
-using udplink::Flag_destroying;
-using udplink::KYTMyPort;
-using udplink::openListenerAtCreation;
-using udplink::PorttoKYTstring;
-using udplink::previousband;
-using udplink::SetStrSatus;
-
 extern bool FlagFirstTime;
 
 class TFormUDPInterface : public QWidget, public Ui::TFormUDPInterface {
@@ -30,8 +21,6 @@ class TFormUDPInterface : public QWidget, public Ui::TFormUDPInterface {
 public:
     explicit TFormUDPInterface(udplink::TUDPLink *link, QWidget *parent = nullptr);
     ~TFormUDPInterface() override;
-
-    udplink::TUDPLink *link() const { return m_link; }
 
     QMenuBar *MainMenu1;
     QMenu *Test1;

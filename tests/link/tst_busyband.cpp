@@ -77,7 +77,7 @@ private slots:
     void queuedDatagramsAreHandledOnePerPassOfTheEventLoop()
     {
         LinkRig rig;
-        udpinterface::Flag_debugUDP = false;
+        udplink::Flag_debugUDP = false;
         constexpr int kCalls = 120; // fits the socket's receive buffer
         for (int i = 0; i < kCalls; ++i)
             rig.log.send(wsjt(QStringLiteral("20"), QStringLiteral("K%1AA").arg(i)));

@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(rig.memo(), QStringLiteral(" Port number error KYTLog,0,OFF"));
 
         // With tracing off nothing is written.
-        udpinterface::Flag_debugUDP = false;
+        udplink::Flag_debugUDP = false;
         rig.udp()->Memo1->clear();
         rig.link()->SendUDPMessage(PortContest, QStringLiteral("KYTContest,x"));
         rig.link()->SendUDPAllMessage(QString(), QStringLiteral("y"));
@@ -238,7 +238,7 @@ private slots:
         portLog = PortContest;
         rig.link()->SendUDPMessage(portLog, QStringLiteral("KYTLog,1,T,X"));
         QCOMPARE(rig.contest.take(), QStringList{QStringLiteral("KYTNuv,KYTLog,1,T,X\r\n")});
-        QCOMPARE(udpinterface::PorttoKYTstring(portLog), QStringLiteral("KYTLog"));
+        QCOMPARE(udplink::PorttoKYTstring(portLog), QStringLiteral("KYTLog"));
     }
 
     void badPortTextEndsTheSendBeforeAnythingGoesOut_data()
@@ -395,7 +395,7 @@ private slots:
 
         // A new band empties the list and clears every mark before its own call is marked.
         rig.deliver("KYTLink,KYTNuv,Wsjt,40,VK2AA");
-        QCOMPARE(udpinterface::previousband, QStringLiteral("40"));
+        QCOMPARE(udplink::previousband, QStringLiteral("40"));
         QCOMPARE(heard(), QStringList{"VK2AA"});
         QCOMPARE(testsupport::gridColumn(f->SGNuv, nuvgrid::kdb), (QStringList{"-", "W", "-", "-"}));
         QCOMPARE(testsupport::gridColumn(f->SGPota, nuvgrid::kpotaDB), (QStringList{"W", "-"}));
@@ -435,7 +435,7 @@ private slots:
             for (const char *w : {"KYTLog", "KYTContest", "KYTCluster", "KYTNuv", "KYTRadio"})
                 s << QString::number(widgetColor(lampOf(QLatin1String(w))));
             s << f->Editspotfrequency->text() << f->ComboBoxnewMode->currentText() << kytmisc::mypower
-              << f->EditSig->text() << udpinterface::previousband << heard().join(QLatin1Char(' '));
+              << f->EditSig->text() << udplink::previousband << heard().join(QLatin1Char(' '));
             s << rig.log.take() << rig.contest.take() << rig.cluster.take();
             return s;
         };

@@ -34,7 +34,7 @@ private slots:
         auto *udpLink = rig.link();
         udp->CheckBox1->setChecked(true);
         udp->CheckBox1->setChecked(false);
-        QVERIFY(!udpinterface::Flag_debugUDP);
+        QVERIFY(!udplink::Flag_debugUDP);
         QCOMPARE(udp->Editdebug->text(), QStringLiteral("Debug OFF"));
         QCOMPARE(widgetColor(udp->Editdebug), platform::clYellow);
         udp->Memo1->clear();
@@ -130,7 +130,7 @@ private slots:
         udp->Editwsjtcall->setText(QStringLiteral("VK2AA"));
         udp->EditwsjtcallDblClick();
         QCOMPARE(udp->ListBoxWsjtcalls->count(), 1);
-        udpinterface::Flag_debugUDP = false;
+        udplink::Flag_debugUDP = false;
         udp->show();
         QVERIFY(!udp->CheckBox1->isChecked());
         QCOMPARE(udp->Editdebug->text(), QStringLiteral("Debug OFF"));

@@ -104,13 +104,13 @@ private slots:
         kytsounds::Flag_sound = true;
         QFile newPark(kytsounds::SoundFiles[kytsounds::sound_newnuv]);
         QVERIFY(newPark.open(QIODevice::WriteOnly));
-        udpinterface::Flag_debugUDP = true;
+        udplink::Flag_debugUDP = true;
     }
     void cleanup()
     {
         platform::setSoundOutput(nullptr);
         sound.played.clear();
-        udpinterface::Flag_debugUDP = false;
+        udplink::Flag_debugUDP = false;
         svc.reset();
         fx.reset();
     }

@@ -68,15 +68,15 @@ public:
     void deliver(const QByteArray &bytes, FakeSibling *from = nullptr)
     {
         FakeSibling &s = from ? *from : log;
-        const bool tracing = udpinterface::Flag_debugUDP;
-        udpinterface::Flag_debugUDP = true;
+        const bool tracing = udplink::Flag_debugUDP;
+        udplink::Flag_debugUDP = true;
         s.send(bytes);
         const QString marker = QStringLiteral("sync,nobody,%1").arg(++m_markers);
         s.send(marker.toLatin1());
         QDeadlineTimer deadline(3000);
         while (!memo().contains(marker) && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        udpinterface::Flag_debugUDP = tracing;
+        udplink::Flag_debugUDP = tracing;
         QVERIFY2(memo().contains(marker), "the program did not handle the datagram");
     }
 
