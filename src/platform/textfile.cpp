@@ -3,6 +3,15 @@
 #include "replacedfile.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <stdexcept>
 
@@ -26,6 +35,44 @@ void saveLinesToFile(const QString &path, const QStringList &lines)
         fail(QStringLiteral("Cannot create file"), path, saved.error);
 }
 
+bool openForReading(QFile &file, QString *reason)
+{
+    const auto refuse = [reason](const QString &why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    const QString notRegular = QStringLiteral("It is not an ordinary file.");
+#ifdef Q_OS_UNIX
+    // O_NONBLOCK so that a FIFO in the file's place cannot hold the open; fstat on what was
+    // opened, so that what is checked is what is read.
+    const int fd = ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        return refuse(QString::fromLocal8Bit(std::strerror(err)));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refuse(notRegular);
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags != -1)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return refuse(file.errorString());
+    }
+    return true;
+#else
+    if (QFileInfo(file.fileName()).exists() && !QFileInfo(file.fileName()).isFile())
+        return refuse(notRegular);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(file.errorString());
+    return true;
+#endif
+}
+
 QByteArray readBounded(QIODevice &file, qint64 maxBytes)
 {
     QByteArray data;
@@ -42,8 +89,8 @@ QByteArray readBounded(QIODevice &file, qint64 maxBytes)
 QStringList loadLinesFromFile(const QString &path, qint64 maxBytes)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("Cannot open file"), path, file.errorString());
+    if (QString reason; !openForReading(file, &reason))
+        fail(QStringLiteral("Cannot open file"), path, reason);
     if (file.size() > maxBytes)
         fail(QStringLiteral("Cannot open file"), path, QStringLiteral("The file is too large."));
     QString text = QString::fromLocal8Bit(readBounded(file, maxBytes).left(maxBytes));

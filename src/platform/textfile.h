@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class QFile;
 class QIODevice;
 
 namespace platform {
@@ -14,6 +15,11 @@ namespace platform {
 void saveLinesToFile(const QString &path, const QStringList &lines);
 // The file's lines (CR LF, LF or CR ends); at most maxBytes are read, a larger file raises.
 QStringList loadLinesFromFile(const QString &path, qint64 maxBytes = 64 * 1024 * 1024);
+
+// Opens the file at the QFile's name for reading, only when it is an ordinary file (a link to one
+// counts as one). A FIFO, device, socket or folder is refused without waiting on it: opening a
+// FIFO with no writer would block for good. False with the reason, for the operator, otherwise.
+bool openForReading(QFile &file, QString *reason = nullptr);
 
 // Up to maxBytes + 1 bytes of the open file (one more than the bound shows a file that grew past
 // it), read in pieces: a single read of the bound would set the whole bound aside however small
