@@ -20,7 +20,7 @@ QString KYTMyPort;
 bool Flag_debugUDP = true;
 QString previousband;
 bool Flag_destroying = false;
-bool openListenerAtCreation = true;
+bool openListenerAtStart = true;
 
 namespace {
 
@@ -110,8 +110,6 @@ TUDPLink::TUDPLink(QObject *parent)
 
     // Every datagram goes to this PC's loopback address (see the send steps).
     platform::runGuarded([this] { bindClient(); });
-    if (openListenerAtCreation)
-        platform::runGuarded([this] { SetIdUDPServer(portNuv); });
 }
 
 TUDPLink::~TUDPLink()
@@ -215,6 +213,12 @@ void TUDPLink::SetIdUDPServer(const QString &STRportnumber)
 {
     IdUDPServer1->close();
     openListener(datagram::portNumber(STRportnumber));
+}
+
+void TUDPLink::openOwnListener()
+{
+    if (openListenerAtStart)
+        platform::runGuarded([this] { SetIdUDPServer(portNuv); });
 }
 
 bool TUDPLink::listenerOpen() const

@@ -24,9 +24,9 @@ extern bool Flag_debugUDP;
 extern QString previousband;
 // Set while the link is taken down: received datagrams are ignored and no line is traced.
 extern bool Flag_destroying;
-// The link opens its listener on the own port when it is created. Tests turn this off so that
-// they never depend on the own port being free, and open the listener on a port of their own.
-extern bool openListenerAtCreation;
+// Whether openOwnListener opens the listener. Tests turn this off so that they never depend on
+// the own port being free, and open the listener on a port of their own.
+extern bool openListenerAtStart;
 
 // Word of the program whose port text equals the given one, or "Unknown UDP address".
 QString PorttoKYTstring(const QString &port);
@@ -36,8 +36,8 @@ QString SetStrSatus(QAbstractSocket::SocketState state);
 class TUDPLink : public QObject {
     Q_OBJECT
 public:
-    // Sets the link's start-up values, binds the client and (see openListenerAtCreation) opens the
-    // listener on the own port; an opening that fails goes to the error box.
+    // Sets the link's start-up values and binds the client; the listener stays closed until
+    // openOwnListener, so whoever shows the link can follow it first.
     explicit TUDPLink(QObject *parent = nullptr);
     ~TUDPLink() override;
 
@@ -58,6 +58,9 @@ public:
     // Listener: closes it and opens it on the port in the text (0 to 65535); raises when the port
     // text is no port number or the port cannot be opened, and the listener then stays closed.
     void SetIdUDPServer(const QString &STRportnumber);
+    // Opens the listener on the own port (see openListenerAtStart); an opening that fails goes to
+    // the error box.
+    void openOwnListener();
     bool listenerOpen() const;
     quint16 listenerPort() const { return m_listenerPort; }
 

@@ -60,6 +60,8 @@ void createWindows()
     udplink::UDPLink = new udplink::TUDPLink;
     nuvoraapiclient::formNuvora->setupLink(udplink::UDPLink);
     udpinterface::FormUDPInterface = new udpinterface::TFormUDPInterface(udplink::UDPLink);
+    // Opened once the UDP window follows the link, so its memo starts with the listener's status.
+    udplink::UDPLink->openOwnListener();
     settings::FormSettings = new settings::TFormSettings;
     kytdebug::FormDebug = new kytdebug::TFormDebug;
     QObject::connect(kytdebug::FormDebug, &kytdebug::TFormDebug::settingsRequested, kytdebug::FormDebug, [] {

@@ -284,6 +284,17 @@ private slots:
         m_started = true;
     }
 
+    // First, while the memo holds only what the start wrote.
+    void udpWindowShowsThatTheListenerIsUpFromTheStart()
+    {
+        NEED_DRIVER();
+        DRIVE({"menu", "est1", "DisplayUDPinterface1"});
+        const WindowDriver::Answer memo = m_driver.call({"text", "TFormUDPInterface/Memo1"});
+        QVERIFY2(memo.ok, qPrintable(memo.text));
+        QCOMPARE(memo.text.section(QLatin1Char('\n'), 0, 0),
+                 QStringLiteral("UDP Server Connected Listening on 127.0.0.1 port %1").arg(kListenerPort));
+    }
+
     void announcesItselfToContestAndLogOnTheirSettingsFilePorts()
     {
         QVERIFY2(m_contest.waitFor(QStringLiteral("KYTNuv,KYTContest,0,HELLO\r\n"), 20000),

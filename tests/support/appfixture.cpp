@@ -15,7 +15,7 @@ AppFixture::AppFixture(bool withWindows) : m_windows(withWindows)
 {
     startup::initializeUnits(appDir());
     // Tests open the listener on free ports of their own, never on the program's fixed port.
-    udplink::openListenerAtCreation = false;
+    udplink::openListenerAtStart = false;
     // No test reaches the outside services: unless a test sets up stand-ins, requests are refused.
     const QString refused = LoopbackHttpServer::refusingUrl();
     services::setAddresses({refused + QStringLiteral("/api/"), refused, refused, refused, refused, refused});

@@ -5,6 +5,7 @@
 //
 // Protocol: one command per line, its fields separated by tabs and percent-encoded; one answer
 // line per command, "ok" or "fail", then a tab and a percent-encoded text. Commands:
+// A <widget> is an object name, or a window's and a control's joined by "/" (FormX/Memo1).
 //   click   <widget>                    a left click in the widget's middle
 //   type    <widget> <text>             a click into the edit, End, then the text key by key
 //   cell    <grid> <column> <row>       a click on a cell of a table view (row 0: first data row)
@@ -41,9 +42,12 @@ struct Failure {
     QString text;
 };
 
-// The one widget with this object name; shown ones win over hidden ones.
+// The one widget with this object name; shown ones win over hidden ones. "Window/name" looks only
+// within the window so named (two windows may each have a control of one name).
 QWidget *widgetNamed(const QString &name, QWidget *within = nullptr)
 {
+    if (const qsizetype slash = name.indexOf(QLatin1Char('/')); slash > 0 && !within)
+        return widgetNamed(name.mid(slash + 1), widgetNamed(name.left(slash)));
     QWidget *found = nullptr;
     const QWidgetList all = within ? within->findChildren<QWidget *>(name) : QApplication::allWidgets();
     for (QWidget *w : all) {
