@@ -31,13 +31,6 @@ QString selectedLogCell(const StringGrid *grid, int col)
     return row >= 1 && row < grid->rowCount() ? grid->cell(col, row) : QString();
 }
 
-// The operator's call as the start of a proposed file name: a "/" (WW9REV/P) would make the
-// part before it a folder.
-QString mycallForFileName()
-{
-    return QString(mycall).replace(QLatin1Char('/'), QLatin1Char('-'));
-}
-
 } // namespace
 
 void TformNuvora::setupPOTAlog()

@@ -102,7 +102,7 @@ void TFormDebug::Savetofile1Click()
         return;
     }
     SaveDialog1.initialDir = kytmisc::Dirfiles;
-    SaveDialog1.fileName = QString(kytmisc::mycall).replace(QLatin1Char('/'), QLatin1Char('-')) + QLatin1Char(' ')
+    SaveDialog1.fileName = kytmisc::mycallForFileName() + QLatin1Char(' ')
         + kytmisc::Msc_makedatestring(QLatin1Char('-')) + QStringLiteral(" Debug.txt");
     if (!SaveDialog1.execute())
         return;

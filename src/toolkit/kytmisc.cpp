@@ -143,6 +143,11 @@ QString Msc_makedatestring(QChar separator)
     return Msc_makedatestring(separator, platform::utcNow());
 }
 
+QString mycallForFileName()
+{
+    return QString(mycall).replace(QLatin1Char('/'), QLatin1Char('-'));
+}
+
 QString Msc_maketimestring()
 {
     return Msc_maketimestring(platform::utcNow());

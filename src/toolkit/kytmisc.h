@@ -87,6 +87,9 @@ QString Msc_maketimestring();
 // The same texts for a given UTC moment, so that a date and a time read together agree.
 QString Msc_makedatestring(QChar separator, const QDateTime &utc);
 QString Msc_maketimestring(const QDateTime &utc);
+// The operator's call as the start of a proposed file name: a "/" (WW9REV/P) would make the part
+// before it a folder, so it becomes "-".
+QString mycallForFileName();
 void MISC_ResetRunningtime();
 void MSC_update_time();
 // Puts the running-time clock at a given reading (tests start it just before a boundary).

@@ -251,8 +251,8 @@ void TFormUDPInterface::Savetofile1Click()
     platform::SaveDialogRequest request;
     request.filter = QStringLiteral("All files|*.*|Hosts files|*.ini|Text files|*.txt");
     request.filterIndex = 1;
-    request.fileName = kytmisc::mycall + QLatin1Char(' ') + kytmisc::Msc_makedatestring(QLatin1Char('-'))
-        + QStringLiteral(" UDP data") + QStringLiteral(".txt");
+    request.fileName = kytmisc::mycallForFileName() + QLatin1Char(' ')
+        + kytmisc::Msc_makedatestring(QLatin1Char('-')) + QStringLiteral(" UDP data") + QStringLiteral(".txt");
     const QString path = platform::chooseSaveFile(request);
     if (path.isEmpty())
         return;

@@ -192,7 +192,7 @@ private slots:
     {
         LinkRig rig;
         rig.app.setUtc(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), Qt::UTC));
-        kytmisc::mycall = QStringLiteral("WW0WWW");
+        kytmisc::mycall = QStringLiteral("WW9REV/P"); // the "/" would make a folder of the call
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("dump.txt"));
         platform::SaveDialogRequest seen;
@@ -202,7 +202,7 @@ private slots:
         });
         rig.udp()->Memo1->setPlainText(QStringLiteral("one\ntwo"));
         rig.udp()->Savetofile1->trigger();
-        QCOMPARE(seen.fileName, QStringLiteral("WW0WWW 2024-05-06 UDP data.txt"));
+        QCOMPARE(seen.fileName, QStringLiteral("WW9REV-P 2024-05-06 UDP data.txt"));
         QCOMPARE(seen.filterIndex, 1);
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
