@@ -16,6 +16,8 @@ using platform::addNamedAction;
 using platform::addNamedMenu;
 // An item whose command is not connected stays disabled, so it never looks usable.
 using platform::hasCommand;
+// Captions rebuilt from a row or the panel hold outside data.
+using platform::setLiteralCaption;
 
 namespace {
 
@@ -169,16 +171,16 @@ void TformNuvora::PopupMenuNuvPopup()
     const QString sigInfo = selectedCell(SGNuv, row, nuvgrid::kID);
     const QString activator = selectedCell(SGNuv, row, nuvgrid::kCallsign);
     Search1->menuAction()->setEnabled(kytcommons::lanlinkLogstate > 0);
-    Copysigandidtocomments1->setText(QStringLiteral("Copy ") + sig + QLatin1Char(' ') + sigInfo
-                                     + QStringLiteral(" to current spot comments"));
-    copysigandsiteittoclipboard1->setText(QStringLiteral("Copy ") + sig + QLatin1Char(' ') + sigInfo
-                                          + QStringLiteral(" to clipboard"));
-    Searchlogforcontactswithcall1->setText(QStringLiteral("Search log for contacts with ") + activator);
-    SearchlogforcontactswithNuv->setText(QStringLiteral("Search log for prior contacts with ") + sigInfo);
-    LookupcallonQRZ1->setText(kQrzName + QStringLiteral(" look up for ") + activator);
-    Showparkdetails1->setText(QStringLiteral("Look up details of ") + sigInfo);
-    ClearWSJTheardinselectedrow1->setText(QStringLiteral("Clear WSJT heard for ") + activator + QStringLiteral(" at ")
-                                          + sigInfo);
+    setLiteralCaption(Copysigandidtocomments1, QStringLiteral("Copy ") + sig + QLatin1Char(' ') + sigInfo
+                                                   + QStringLiteral(" to current spot comments"));
+    setLiteralCaption(copysigandsiteittoclipboard1,
+                      QStringLiteral("Copy ") + sig + QLatin1Char(' ') + sigInfo + QStringLiteral(" to clipboard"));
+    setLiteralCaption(Searchlogforcontactswithcall1, QStringLiteral("Search log for contacts with ") + activator);
+    setLiteralCaption(SearchlogforcontactswithNuv, QStringLiteral("Search log for prior contacts with ") + sigInfo);
+    setLiteralCaption(LookupcallonQRZ1, kQrzName + QStringLiteral(" look up for ") + activator);
+    setLiteralCaption(Showparkdetails1, QStringLiteral("Look up details of ") + sigInfo);
+    setLiteralCaption(ClearWSJTheardinselectedrow1,
+                      QStringLiteral("Clear WSJT heard for ") + activator + QStringLiteral(" at ") + sigInfo);
     for (QAction *item : {Loadfromcsvfile1, savelogas2, LookupcallonQRZ1, Showparkdetails1})
         item->setEnabled(hasCommand(item));
 }
@@ -189,14 +191,16 @@ void TformNuvora::PopUpMenuPOTAPopup()
     const QString sigInfo = selectedCell(SGPota, row, nuvgrid::kpotaID);
     const QString activator = selectedCell(SGPota, row, nuvgrid::kpotaActivator);
     Search2->menuAction()->setEnabled(kytcommons::lanlinkLogstate > 0);
-    Copysigandsiginfotocomments1->setText(QStringLiteral("Copy POTA ") + sigInfo + QStringLiteral(" to comments"));
-    Copysigandsiginfotoclipboard1->setText(QStringLiteral("Copy POTA ") + sigInfo + QStringLiteral(" to clipboard"));
-    Searchlogforcontactwithcall1->setText(QStringLiteral("Search log for contacts with ") + activator);
-    SearchlogforcontactswithPOTA->setText(QStringLiteral("Search log for prior contacts with ") + sigInfo);
-    miOpenQRZ->setText(kQrzName + QStringLiteral(" look up for ") + activator);
-    miOpenPotaApp->setText(QStringLiteral("Look up details of ") + sigInfo);
-    ClearWSJTheardinselectedrow2->setText(QStringLiteral("Clear WSJT heard for ") + activator + QStringLiteral(" at ")
-                                          + sigInfo);
+    setLiteralCaption(Copysigandsiginfotocomments1,
+                      QStringLiteral("Copy POTA ") + sigInfo + QStringLiteral(" to comments"));
+    setLiteralCaption(Copysigandsiginfotoclipboard1,
+                      QStringLiteral("Copy POTA ") + sigInfo + QStringLiteral(" to clipboard"));
+    setLiteralCaption(Searchlogforcontactwithcall1, QStringLiteral("Search log for contacts with ") + activator);
+    setLiteralCaption(SearchlogforcontactswithPOTA, QStringLiteral("Search log for prior contacts with ") + sigInfo);
+    setLiteralCaption(miOpenQRZ, kQrzName + QStringLiteral(" look up for ") + activator);
+    setLiteralCaption(miOpenPotaApp, QStringLiteral("Look up details of ") + sigInfo);
+    setLiteralCaption(ClearWSJTheardinselectedrow2,
+                      QStringLiteral("Clear WSJT heard for ") + activator + QStringLiteral(" at ") + sigInfo);
     for (QAction *item : {Loadgrid1, SaveGrid1, miOpenQRZ, miOpenPotaApp})
         item->setEnabled(hasCommand(item));
 }
@@ -206,15 +210,17 @@ void TformNuvora::PopupMenu1Popup()
     const QString call = Editspotcall->text();
     const QString site = editspotparkid->text();
     const QString frequency = Editspotfrequency->text();
-    AddPtocactivatorscall1->setText(QStringLiteral("Add \"/P\" to ") + call);
+    setLiteralCaption(AddPtocactivatorscall1, QStringLiteral("Add \"/P\" to ") + call);
     Search3->menuAction()->setEnabled(kytcommons::lanlinkLogstate > 0);
-    Searchlogforpriorcontactswithclassactivation1->setText(
-        QStringLiteral("Search log for all contacts with activation of ") + site);
-    SearchPOTAlogforactivaorcall1->setText(QStringLiteral("Search for ") + call + QStringLiteral(" in POTA log"));
+    setLiteralCaption(Searchlogforpriorcontactswithclassactivation1,
+                      QStringLiteral("Search log for all contacts with activation of ") + site);
+    setLiteralCaption(SearchPOTAlogforactivaorcall1,
+                      QStringLiteral("Search for ") + call + QStringLiteral(" in POTA log"));
     SearchPOTAlogforactivaorcall1->setEnabled(!call.isEmpty() && sgPOTAlog->rowCount() > 2
                                               && hasCommand(SearchPOTAlogforactivaorcall1));
     Lookupactivatorstatus1->setEnabled(!call.isEmpty() && hasCommand(Lookupactivatorstatus1));
-    uneradiotocurrentspotfreq1->setText(QStringLiteral("Tune radio to ") + frequency + QStringLiteral(" MHz"));
+    setLiteralCaption(uneradiotocurrentspotfreq1,
+                      QStringLiteral("Tune radio to ") + frequency + QStringLiteral(" MHz"));
     uneradiotocurrentspotfreq1->setEnabled(!frequency.isEmpty() && kytcommons::LanLinkcontestState > 0);
 }
 

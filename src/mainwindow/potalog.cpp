@@ -21,6 +21,7 @@ using namespace nuvgrid;
 using platform::addNamedAction;
 using platform::addNamedMenu;
 using platform::connectGuarded;
+using platform::setLiteralCaption;
 
 namespace {
 
@@ -182,12 +183,14 @@ void TformNuvora::PopupMenuPOTAlogPopup()
 {
     const QString call = Editspotcall->text();
     Searchforqsoinlog1->setEnabled(kytcommons::lanlinkLogstate > 0);
-    Searchforqsoinlog1->setText(QStringLiteral("Search for QSO with ") + selectedLogCell(sgPOTAlog, COL_potalogSTATION)
-                                + QStringLiteral(" on ") + selectedLogCell(sgPOTAlog, COL_potalogDATE));
-    CopytoSigIDclipboard1->setText(QStringLiteral("Copy ") + selectedLogCell(sgPOTAlog, COL_potalogSIGID)
-                                   + QStringLiteral(" to clipboard"));
+    setLiteralCaption(Searchforqsoinlog1, QStringLiteral("Search for QSO with ")
+                                              + selectedLogCell(sgPOTAlog, COL_potalogSTATION) + QStringLiteral(" on ")
+                                              + selectedLogCell(sgPOTAlog, COL_potalogDATE));
+    setLiteralCaption(CopytoSigIDclipboard1, QStringLiteral("Copy ") + selectedLogCell(sgPOTAlog, COL_potalogSIGID)
+                                                 + QStringLiteral(" to clipboard"));
     SearchforactivatorcallinPOTAlog1->setEnabled(!call.isEmpty());
-    SearchforactivatorcallinPOTAlog1->setText(QStringLiteral("Search for ") + call + QStringLiteral(" in POTA log"));
+    setLiteralCaption(SearchforactivatorcallinPOTAlog1,
+                      QStringLiteral("Search for ") + call + QStringLiteral(" in POTA log"));
     Search4->menuAction()->setEnabled(Searchforqsoinlog1->isEnabled() || SearchforactivatorcallinPOTAlog1->isEnabled());
 }
 

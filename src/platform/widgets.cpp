@@ -81,6 +81,11 @@ bool hasCommand(const QAction *item)
     return !m || m->hasCommand();
 }
 
+void setLiteralCaption(QAction *item, const QString &caption)
+{
+    item->setText(QString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+}
+
 QMenu *addNamedMenu(QMenu *menu, const QString &caption, const char *name)
 {
     QMenu *sub = menu->addMenu(caption);

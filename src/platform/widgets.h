@@ -103,6 +103,9 @@ QAction *addNamedAction(QMenu *menu, const QString &caption, const char *name);
 QMenu *addNamedMenu(QMenu *menu, const QString &caption, const char *name);
 // Whether a command is connected to an item made by addNamedAction (always true for other items).
 bool hasCommand(const QAction *item);
+// Sets the caption of a menu item that holds outside data (a call, a reference): each "&" is
+// doubled, so the menu shows it as it stands instead of taking it as a shortcut key's mark.
+void setLiteralCaption(QAction *item, const QString &caption);
 
 // Runs fn (guarded) when the widget is double-clicked with the left button.
 void onDoubleClick(QWidget *widget, std::function<void()> fn);

@@ -396,7 +396,8 @@ void TFormUDPInterface::EditwsjtcallDblClick()
 void TFormUDPInterface::PopupMenuwsjstPopup()
 {
     const QList<QListWidgetItem *> selected = ListBoxWsjtcalls->selectedItems();
-    Delete1->setText(selected.isEmpty() ? QString() : QStringLiteral("Delete ") + selected.first()->text());
+    platform::setLiteralCaption(Delete1,
+                                selected.isEmpty() ? QString() : QStringLiteral("Delete ") + selected.first()->text());
 }
 
 void TFormUDPInterface::Clear2Click()

@@ -14,6 +14,9 @@
 #include "widgets.h"
 #include "useractions.h"
 
+#include <QKeySequence>
+#include <tuple>
+
 using namespace kytmisc;
 using namespace nuvgrid;
 using testsupport::chooseMenuItem;
@@ -534,6 +537,63 @@ private slots:
         menu = openContextMenu(f->Editspotcall);
         QVERIFY(f->SearchPOTAlogforactivaorcall1->isEnabled());
         menu->close();
+    }
+
+    // Captions built from spot data, the panel, the log grid or a heard call show a "&" as it
+    // stands: Qt would otherwise drop it and underline the next character as a shortcut key.
+    void ampersandsInOutsideDataShowAsTheyStand()
+    {
+        TformNuvora *f = nuv();
+        nuvRows({{"00:09", "WWFF", "VKFF-0001x&=1#frag", "VK3 X&YZ#F"}});
+        potaRows({{"00:07", "K-0001&x", "A&B"}});
+        StringGrid *log = f->sgPOTAlog;
+        log->setCell(COL_potalogDATE, 1, "2024-05-06");
+        log->setCell(COL_potalogSTATION, 1, "R&D1");
+        log->setCell(COL_potalogSIGID, 1, "US-0001&");
+        f->Editspotcall->setText("VK3 X&YZ#F");
+        f->editspotparkid->setText("VKFF-0001&");
+        f->Editspotfrequency->setText("7&1");
+        QVERIFY(clickGridCell(f->SGNuv, kCallsign, 1));
+        QVERIFY(clickGridCell(f->SGPota, kpotaActivator, 1));
+        f->PageControl1->setCurrentWidget(f->TabSheetPOTAlog);
+        QVERIFY(clickGridCell(log, COL_potalogTIME, 1));
+        auto *udp = m_rig->udp();
+        udp->show();
+        m_rig->link()->ProcessWsjtReceivedcall("K&1ABC");
+        udp->ListBoxWsjtcalls->setCurrentRow(0);
+
+        const QList<std::tuple<QWidget *, QAction *, QString>> shown{
+            {f->SGNuv->viewport(), f->Copysigandidtocomments1, "Copy WWFF VKFF-0001x&=1#frag to current spot comments"},
+            {f->SGNuv->viewport(), f->copysigandsiteittoclipboard1, "Copy WWFF VKFF-0001x&=1#frag to clipboard"},
+            {f->SGNuv->viewport(), f->Searchlogforcontactswithcall1, "Search log for contacts with VK3 X&YZ#F"},
+            {f->SGNuv->viewport(), f->SearchlogforcontactswithNuv, "Search log for prior contacts with VKFF-0001x&=1#frag"},
+            {f->SGNuv->viewport(), f->LookupcallonQRZ1, "QRZ look up for VK3 X&YZ#F"},
+            {f->SGNuv->viewport(), f->Showparkdetails1, "Look up details of VKFF-0001x&=1#frag"},
+            {f->SGNuv->viewport(), f->ClearWSJTheardinselectedrow1, "Clear WSJT heard for VK3 X&YZ#F at VKFF-0001x&=1#frag"},
+            {f->SGPota->viewport(), f->Copysigandsiginfotocomments1, "Copy POTA K-0001&x to comments"},
+            {f->SGPota->viewport(), f->Copysigandsiginfotoclipboard1, "Copy POTA K-0001&x to clipboard"},
+            {f->SGPota->viewport(), f->Searchlogforcontactwithcall1, "Search log for contacts with A&B"},
+            {f->SGPota->viewport(), f->SearchlogforcontactswithPOTA, "Search log for prior contacts with K-0001&x"},
+            {f->SGPota->viewport(), f->miOpenQRZ, "QRZ look up for A&B"},
+            {f->SGPota->viewport(), f->miOpenPotaApp, "Look up details of K-0001&x"},
+            {f->SGPota->viewport(), f->ClearWSJTheardinselectedrow2, "Clear WSJT heard for A&B at K-0001&x"},
+            {f->Editspotcall, f->AddPtocactivatorscall1, "Add \"/P\" to VK3 X&YZ#F"},
+            {f->Editspotcall, f->Searchlogforpriorcontactswithclassactivation1,
+             "Search log for all contacts with activation of VKFF-0001&"},
+            {f->Editspotcall, f->SearchPOTAlogforactivaorcall1, "Search for VK3 X&YZ#F in POTA log"},
+            {f->Editspotcall, f->uneradiotocurrentspotfreq1, "Tune radio to 7&1 MHz"},
+            {log->viewport(), f->Searchforqsoinlog1, "Search for QSO with R&D1 on 2024-05-06"},
+            {log->viewport(), f->CopytoSigIDclipboard1, "Copy US-0001& to clipboard"},
+            {log->viewport(), f->SearchforactivatorcallinPOTAlog1, "Search for VK3 X&YZ#F in POTA log"},
+            {udp->ListBoxWsjtcalls->viewport(), udp->Delete1, "Delete K&1ABC"}};
+        for (const auto &[widget, item, caption] : shown) {
+            QMenu *menu = openContextMenu(widget);
+            QVERIFY(menu);
+            // What the menu draws: "&&" as "&", a lone "&" dropped as the mark of a shortcut key.
+            QCOMPARE(item->iconText(), caption);
+            QVERIFY2(QKeySequence::mnemonic(item->text()).isEmpty(), qPrintable(item->text()));
+            menu->close();
+        }
     }
 
     void itemsWithoutACommandStayGreyed()
