@@ -52,10 +52,19 @@ void openAddress(const QString &address)
     MSC_RunExternal(address, QString());
 }
 
-// The QRZ callsign page; the "/" of a call such as WW5/WW0WWW/P stay in the path.
+// The QRZ callsign page; the "/" of a call such as WW5/WW0WWW/P stay in the path. A call of dots
+// alone would name the page above it: nothing opens.
 void openQrzPage(const QString &call)
 {
-    openAddress(services::addresses().qrz + QStringLiteral("/db/") + services::encodedPath(call));
+    if (services::isPathSegment(call))
+        openAddress(services::addresses().qrz + QStringLiteral("/db/") + services::encodedPath(call));
+}
+
+// The SOTA summit page; the "/" of a reference such as W7A/AE-001 stay in the path.
+void openSotaSummitPage(const QString &summit)
+{
+    if (services::isPathSegment(summit))
+        openAddress(services::addresses().sota + QStringLiteral("/en/summit/") + services::encodedPath(summit));
 }
 
 void openPotaParkPage(const QString &park)
@@ -351,7 +360,7 @@ void TformNuvora::Showparkdetails1Click()
     else if (sig == QLatin1String("WWFF"))
         openAddress(a.nuvoraWeb + QStringLiteral("/getPark.php?actPark=") + services::encoded(site));
     else if (sig == QLatin1String("SOTA"))
-        openAddress(a.sota + QStringLiteral("/en/summit/") + services::encodedPath(site));
+        openSotaSummitPage(site);
     else
         kytdialog::AskQuestion(STR_Version, QStringLiteral("Sorry only POTA, SOTA and WWFF"), false,
                                platform::clWindow);
@@ -359,8 +368,7 @@ void TformNuvora::Showparkdetails1Click()
 
 void TformNuvora::Lookupactivatorstatus1Click()
 {
-    const QString call = Editspotcall->text();
-    if (!call.isEmpty())
-        openAddress(services::addresses().potaApi + QStringLiteral("/stats/user/")
-                    + services::encoded(MSC_getbasecall(call)));
+    const QString baseCall = MSC_getbasecall(Editspotcall->text());
+    if (services::isPathSegment(baseCall))
+        openAddress(services::addresses().potaApi + QStringLiteral("/stats/user/") + services::encoded(baseCall));
 }

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace services {
 
 namespace {
@@ -40,9 +42,23 @@ QString encoded(const QString &value)
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
+namespace {
+bool isDotSegment(QStringView part)
+{
+    return part == QLatin1String(".") || part == QLatin1String("..");
+}
+} // namespace
+
+bool isPathSegment(const QString &value)
+{
+    return !value.isEmpty() && !isDotSegment(value);
+}
+
 QString encodedPath(const QString &value)
 {
     QStringList parts = value.split(QLatin1Char('/'));
+    if (std::any_of(parts.cbegin(), parts.cend(), [](const QString &part) { return isDotSegment(part); }))
+        return encoded(value);
     for (QString &part : parts)
         part = encoded(part);
     return parts.join(QLatin1Char('/'));

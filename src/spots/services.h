@@ -29,7 +29,12 @@ void setAddresses(const Addresses &a);
 // that means something in an address ("/", "?", "#", "&", "%", blanks...) is percent-encoded.
 QString encoded(const QString &value);
 // The same for a value whose "/" separate path segments that the address needs (a summit
-// reference "W7A/AE-001", a call "WW5/WW0WWW/P"): each part is encoded, the "/" stay.
+// reference "W7A/AE-001", a call "WW5/WW0WWW/P"): each part is encoded, the "/" stay. A "." or
+// ".." part is no real segment: a browser would climb out of the look-up's path on it (written
+// plainly or as %2E), so such a value stays one segment, its "/" encoded too.
 QString encodedPath(const QString &value);
+// Whether a look-up can open the value as the last segment of its path: not empty, and not "." or
+// "..", which name the page above, never a call or a reference.
+bool isPathSegment(const QString &value);
 
 } // namespace services

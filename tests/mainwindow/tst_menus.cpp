@@ -385,6 +385,19 @@ private slots:
                                         << "https://qrz.test/db/WW5/KK1KK%3Fa%26b%23c" << "";
         QTest::newRow("statistics, odd call") << "panel" << "" << "" << "WW0W#W?x" << "Lookupactivatorstatus1"
                                               << "https://api.pota.test/stats/user/WW0W%23W%3Fx" << "";
+        // A "." or ".." part is no path segment: the value stays one segment, and a value of dots
+        // alone, which would name the page above, opens nothing.
+        QTest::newRow("QRZ call with dot parts") << "pota" << "" << "XX-0009" << "VK3/../../evil" << "miOpenQRZ"
+                                                 << "https://qrz.test/db/VK3%2F..%2F..%2Fevil" << "";
+        QTest::newRow("SOTA reference with a dot part")
+            << "nuv" << "SOTA" << "W7A/./AE-001" << "WW0WWW" << "Showparkdetails1"
+            << "https://sota.test/en/summit/W7A%2F.%2FAE-001" << "";
+        QTest::newRow("QRZ call of dots alone") << "nuv" << "POTA" << "XX-0001" << ".." << "LookupcallonQRZ1" << ""
+                                                << "";
+        QTest::newRow("SOTA reference of a dot alone") << "nuv" << "SOTA" << "." << "WW0WWW" << "Showparkdetails1"
+                                                       << "" << "";
+        QTest::newRow("statistics, base call of dots") << "panel" << "" << "" << "W/.." << "Lookupactivatorstatus1"
+                                                       << "" << "";
     }
     void webLookUps()
     {
@@ -419,9 +432,13 @@ private slots:
             QCOMPARE(answer.last().fieldColor, platform::clWindow);
         }
         QCOMPARE(m_app->shellRequests(), opened.isEmpty() ? QStringList() : QStringList{opened});
-        // The browser gets the address as built: no escape undone, nothing added.
-        if (!opened.isEmpty())
-            QCOMPARE(platform::classifyShellRequest(opened, {}, {}).url.toString(QUrl::FullyEncoded), opened);
+        // The browser gets the address as built: no escape undone, nothing added, and no "." or
+        // ".." segment that would lead it out of the look-up's path.
+        if (!opened.isEmpty()) {
+            const QUrl url = platform::classifyShellRequest(opened, {}, {}).url;
+            QCOMPARE(url.toString(QUrl::FullyEncoded), opened);
+            QCOMPARE(url.adjusted(QUrl::NormalizePathSegments), url);
+        }
     }
 
     void lookUpsWithoutSelectedRowDoNothing()
