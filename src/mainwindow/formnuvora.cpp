@@ -387,6 +387,9 @@ void TformNuvora::Timer1Timer()
 void TformNuvora::DecrimentRefreshDelay()
 {
     LabelSBtime->setText(STR_system_time);
+    // Painted now, not when the tick's work is done: a refresh below blocks until its answer is
+    // in, and the clock must not wait for it to show its second.
+    LabelSBtime->repaint();
     if (flagfirstime)
         return;
     const AutoCopyHeldOff heldOff; // a tick never copies a spot into the current-spot panel

@@ -8,6 +8,7 @@
 #include "kytmisc.h"
 #include "linkrig.h"
 #include "modalanswerer.h"
+#include "paintcounter.h"
 #include "nuvapi.h"
 #include "nuvgrid.h"
 #include "formnuvora.h"
@@ -87,6 +88,28 @@ private slots:
         QVERIFY(Flagcopytocurentspot);
         QTest::mouseClick(formNuvora->speedbuttonrefreshnuvspots, Qt::LeftButton);
         QCOMPARE(formNuvora->Editspotcall->text(), QStringLiteral("VK2ABC"));
+    }
+
+    // A tick shows its second before its refresh starts: an answer that is long in coming delays
+    // the spots, not the clock.
+    void clockIsPaintedBeforeASlowRefreshIsAsked()
+    {
+        Flagpotaspots = false;
+        testsupport::showMainWindow();
+        m_svc->server.setReply("/api/ALL", testsupport::HttpReply{200, "[]", {}, 300}); // a byte each 300 ms
+        m_svc->server.clearRequests();
+        m_rig->app.setUtc(kNow.addSecs(1));
+        const QString second = Msc_maketimestring();
+        nuvtimetozero = 1; // the next tick refreshes
+        bool paintedBeforeAsked = false;
+        testsupport::PaintCounter clock(formNuvora->LabelSBtime);
+        clock.onPaint = [&] {
+            if (formNuvora->LabelSBtime->text() == second && m_svc->server.requests().isEmpty())
+                paintedBeforeAsked = true;
+        };
+        QVERIFY(QTest::qWaitFor([] { return nuvtimetozero == nuvREfreshDelay; }, 10000));
+        QCOMPARE(m_svc->server.targets(), QList<QByteArray>{"/api/ALL"});
+        QVERIFY(paintedBeforeAsked);
     }
 
     void typedTextInTheCombosStaysText()
