@@ -93,7 +93,14 @@ QStringList loadLinesFromFile(const QString &path, qint64 maxBytes)
         fail(QStringLiteral("Cannot open file"), path, reason);
     if (file.size() > maxBytes)
         fail(QStringLiteral("Cannot open file"), path, QStringLiteral("The file is too large."));
-    QString text = QString::fromLocal8Bit(readBounded(file, maxBytes).left(maxBytes));
+    // A read that fails part-way, or a file that grows past the bound while it is read, is an
+    // error: the part read is not the file.
+    const QByteArray bytes = readBounded(file, maxBytes);
+    if (file.error() != QFileDevice::NoError)
+        fail(QStringLiteral("Cannot read file"), path, file.errorString());
+    if (bytes.size() > maxBytes)
+        fail(QStringLiteral("Cannot read file"), path, QStringLiteral("The file is too large."));
+    QString text = QString::fromLocal8Bit(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (text.endsWith(QLatin1Char('\n')))
