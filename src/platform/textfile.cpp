@@ -49,6 +49,11 @@ bool openForReading(QFile &file, QString *reason)
     const int fd = ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
+        // A socket cannot be opened at all: it is named for what it is, not for the system's
+        // "No such device or address".
+        struct stat st {};
+        if (::stat(QFile::encodeName(file.fileName()).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+            return refuse(notRegular);
         return refuse(QString::fromLocal8Bit(std::strerror(err)));
     }
     struct stat st {};
