@@ -19,7 +19,8 @@ namespace platform {
 struct ReplacedFile {
     enum Failure {
         None,
-        Create, // nothing was written: the file is read-only, not an ordinary file, or cannot be made
+        Create, // nothing was written: the file is read-only, not an ordinary file, behind a loop of
+                // links, or cannot be made
         Write,  // the bytes did not all reach the disk (a full disk, a size limit) or the rename failed
     };
     Failure failure = None;

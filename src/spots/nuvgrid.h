@@ -120,7 +120,7 @@ void Gridgotolastrecord(StringGrid *grid);
 // no contact is found leaves the title row alone and raises "No contacts found in " with the name.
 void LoadPOTALogToGrid(const QString &FileName, StringGrid *grid);
 // The same over the file's text, into a table already set to 10 columns; gives the number of
-// contacts. Without one, the table's rows are left as they were.
+// contacts, whose rows follow the title row.
 int FillPOTALogTable(StringTable &table, const QString &text);
 constexpr qint64 kMaxScrapedLogBytes = 32 * 1024 * 1024;
 
