@@ -163,6 +163,7 @@ SaveCommand saveCommand(const QString &name)
     return {};
 }
 
+#ifdef Q_OS_UNIX
 // The load commands, each run as the operator runs it; the file picker (where the command has
 // one) answers with the picked path set by the test.
 void runLoadCommand(const QString &name)
@@ -199,7 +200,9 @@ QStringList shownBy(const QString &name)
         cells << grid->table().row(r).join(QLatin1Char('|'));
     return cells;
 }
+#endif
 
+#ifdef Q_OS_LINUX
 // Lets every user pass through the test's own folders above the given one (the temporary folders
 // are their creator's alone); false when a folder outside them keeps other users out.
 bool letOthersReach(const QString &folder)
@@ -216,6 +219,7 @@ bool letOthersReach(const QString &folder)
     }
     return true;
 }
+#endif
 
 } // namespace
 
@@ -311,14 +315,15 @@ private slots:
     }
 
     // A user who may write a file that another user owns (a shared file in a group folder)
-    // replaces it as their own, keeping its group when they are in it; one who may not write it
-    // is refused and the file stays as it was.
+    // replaces it as their own, keeping its group when they are in it; one who may not write it,
+    // or may not replace it (a folder with the sticky bit keeps other users' files), is refused
+    // with the reason and the file stays as it was.
     void aSaveOverAnotherUsersFileFollowsTheUsersRight_data()
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("right"); // how the user may write the file
         for (const char *command : kSaveCommands)
-            for (const char *right : {"in the file's group", "as anyone", "not at all"})
+            for (const char *right : {"in the file's group", "as anyone", "as anyone, in a sticky folder", "not at all"})
                 QTest::addRow("%s, %s", command, right) << QString::fromLatin1(command) << QString::fromLatin1(right);
     }
     void aSaveOverAnotherUsersFileFollowsTheUsersRight()
@@ -340,16 +345,17 @@ private slots:
         const QByteArray before("the other user's text\r\n");
         testsupport::writeFile(target, before);
         const bool inGroup = right == QLatin1String("in the file's group");
+        const bool sticky = right.endsWith(QLatin1String("sticky folder"));
         const QFileDevice::Permissions mode = inGroup ? QFileDevice::Permissions(0x6664) // 0664
-            : right == QLatin1String("as anyone")     ? QFileDevice::Permissions(0x6666) // 0666
-                                                      : QFileDevice::Permissions(0x6644); // 0644
+            : right.startsWith(QLatin1String("as anyone")) ? QFileDevice::Permissions(0x6666) // 0666
+                                                           : QFileDevice::Permissions(0x6644); // 0644
         QVERIFY(QFile::setPermissions(target, mode));
         // The folder lets the user make files in it: as its group, or as anyone.
         const QString folder = QFileInfo(target).absolutePath();
         if (::chown(QFile::encodeName(target).constData(), owner, ownersGroup) != 0
             || ::chown(QFile::encodeName(folder).constData(), 0, ownersGroup) != 0)
             QSKIP("this user cannot give a file away (not root)");
-        QVERIFY(::chmod(QFile::encodeName(folder).constData(), inGroup ? 0775 : 0777) == 0);
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), inGroup ? 0775 : sticky ? 01777 : 0777) == 0);
         if (!letOthersReach(folder))
             QSKIP("the temporary folder is out of other users' reach");
 
@@ -367,6 +373,13 @@ private slots:
             QCOMPARE(after.ownerId(), owner);
             QTRY_COMPARE(testsupport::errorBoxes().size(), 1);
             QVERIFY2(testsupport::errorBoxes().first().startsWith(QStringLiteral("Cannot create file \"%1\".").arg(target)),
+                     qPrintable(testsupport::errorBoxes().first()));
+        } else if (sticky) {
+            QCOMPARE(readFile(target), before);
+            QCOMPARE(after.ownerId(), owner);
+            QTRY_COMPARE(testsupport::errorBoxes().size(), 1);
+            // The rename is what the system refuses, and the box says so in its words.
+            QVERIFY2(testsupport::errorBoxes().first().endsWith(QString::fromLocal8Bit(std::strerror(EPERM))),
                      qPrintable(testsupport::errorBoxes().first()));
         } else {
             QVERIFY2(testsupport::errorBoxes().isEmpty(), qPrintable(testsupport::errorBoxes().join('\n')));
