@@ -4,7 +4,12 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -13,46 +18,152 @@ namespace platform {
 
 namespace {
 
-// True when the file exists and its mode lets its owner not write it. Root may write it all the
-// same, so QSaveFile's own check does not stop a save run as root.
-bool isReadOnlyFile(const QString &path)
+QString systemReason(int error)
 {
-    const QFileInfo info(path);
-    return info.exists() && !(info.permissions() & QFileDevice::WriteOwner);
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Gives the open replacement the owner and group of the file it is to replace (nothing to do when
-// that file does not exist yet). False when the owner cannot be kept: the replacement would take
-// the file away from its owner. A group that cannot be kept is let go.
-bool keepOwner(QFileDevice &replacement, const QString &replaced)
+// The file that a save at path writes: a link's target, followed link by link (a link may name
+// another link); the path itself when it is no link, or when it does not exist yet. Empty for a
+// loop of links.
+QString saveTarget(const QString &path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; info.isSymLink(); ++depth) {
+        if (depth == 64)
+            return QString();
+        info.setFile(info.symLinkTarget());
+    }
+    return info.filePath();
+}
+
+#ifdef Q_OS_UNIX
+QByteArray nativeName(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// False when nothing stands at the target yet.
+bool statTarget(const QString &target, struct stat &st)
+{
+    return ::stat(nativeName(target).constData(), &st) == 0;
+}
+#endif
+
+// True when something that is not an ordinary file (a device, FIFO, socket or folder) stands at
+// the target: a rename would put a plain file in its place.
+bool isNotOrdinary(const QString &target)
 {
 #ifdef Q_OS_UNIX
-    struct stat old {};
-    if (::stat(QFile::encodeName(replaced).constData(), &old) != 0)
-        return true; // a new file belongs to whoever writes it
-    const int fd = replacement.handle();
-    struct stat now {};
-    if (fd < 0 || ::fstat(fd, &now) != 0)
-        return false;
-    if (now.st_uid == old.st_uid && now.st_gid == old.st_gid)
-        return true;
-    if (::fchown(fd, old.st_uid, old.st_gid) == 0)
-        return true;
-    // Only a privileged process gives a file away; anyone may keep their own file's owner.
-    return now.st_uid == old.st_uid;
+    struct stat st {};
+    return statTarget(target, st) && !S_ISREG(st.st_mode);
 #else
-    Q_UNUSED(replacement);
-    Q_UNUSED(replaced);
-    return true;
+    const QFileInfo info(target);
+    return info.exists() && !info.isFile();
 #endif
 }
 
-// Writes the bytes into the open replacement and on to the file system: false when some did not
-// get there. A commit alone would not tell, and would put the part that got there in the old
-// file's place.
-bool writeAll(QFileDevice &replacement, const QByteArray &bytes)
+// True when the file exists and its mode lets its owner not write it, for a process that acts as
+// that owner or above it: root may write it all the same, so QSaveFile's own check does not stop a
+// save run as root. Anyone else may write the file as its group or other bits say, which
+// QSaveFile's check asks the system about.
+bool isReadOnlyFile(const QString &target)
 {
-    return replacement.write(bytes) == bytes.size() && replacement.flush();
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (!statTarget(target, st))
+        return false;
+    const uid_t me = ::geteuid();
+    return (me == 0 || me == st.st_uid) && !(st.st_mode & S_IWUSR);
+#else
+    const QFileInfo info(target);
+    return info.exists() && !(info.permissions() & QFileDevice::WriteOwner);
+#endif
+}
+
+// Gives the open replacement the owner and group of the file it is to replace, where the process
+// may: root gives any, an owner keeps their own. A user who may write another user's file replaces
+// it as their own, and keeps its group when they are in it; a save they have the right to make is
+// never refused for its owner.
+void keepOwner(QFileDevice &replacement, const QString &target)
+{
+#ifdef Q_OS_UNIX
+    struct stat old {};
+    if (!statTarget(target, old))
+        return; // a new file belongs to whoever writes it
+    const int fd = replacement.handle();
+    struct stat now {};
+    if (fd < 0 || ::fstat(fd, &now) != 0)
+        return;
+    if (now.st_uid == old.st_uid && now.st_gid == old.st_gid)
+        return;
+    if (::fchown(fd, old.st_uid, old.st_gid) == 0)
+        return;
+    if (now.st_gid != old.st_gid)
+        (void)::fchown(fd, uid_t(-1), old.st_gid); // a group that is not the user's is let go
+#else
+    Q_UNUSED(replacement);
+    Q_UNUSED(target);
+#endif
+}
+
+// Writes the bytes into the open replacement and on to the disk. The system's reason when some
+// did not get there: a commit alone would not tell, and would put the part that got there in the
+// old file's place.
+std::optional<QString> writeAll(QFileDevice &replacement, const QByteArray &bytes)
+{
+#ifdef Q_OS_UNIX
+    // Straight to the descriptor: the device's own buffered write loses the system's reason
+    // ("Unknown error" on a full disk).
+    const int fd = replacement.handle();
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(std::min<qsizetype>(left, 1 << 30)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return systemReason(n < 0 ? errno : ENOSPC);
+        data += n;
+        left -= n;
+    }
+    int synced;
+    do
+        synced = ::fsync(fd);
+    while (synced != 0 && errno == EINTR);
+    if (synced != 0)
+        return systemReason(errno);
+    return std::nullopt;
+#else
+    if (replacement.write(bytes) != bytes.size() || !replacement.flush())
+        return replacement.errorString();
+    return std::nullopt;
+#endif
+}
+
+// Syncs the folder that holds the target, so that the rename itself is on the disk. A folder the
+// process may not open, or a file system that cannot sync a folder, is let be: the file is there.
+std::optional<QString> syncFolder(const QString &target)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(nativeName(QFileInfo(target).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    int synced;
+    do
+        synced = ::fsync(fd);
+    while (synced != 0 && errno == EINTR);
+    const int error = errno;
+    ::close(fd);
+    if (synced != 0 && error != EINVAL && error != ENOTSUP)
+        return QStringLiteral("The folder could not be synced: ") + systemReason(error);
+    return std::nullopt;
+#else
+    // NTFS writes a rename through its journal; there is no folder handle to sync.
+    Q_UNUSED(target);
+    return std::nullopt;
+#endif
 }
 
 } // namespace
@@ -60,27 +171,31 @@ bool writeAll(QFileDevice &replacement, const QByteArray &bytes)
 ReplacedFile replaceFile(const QString &path, const QByteArray &bytes,
                          std::optional<QFileDevice::Permissions> permissions)
 {
+    const QString target = saveTarget(path);
+    if (target.isEmpty())
+        return {ReplacedFile::Create, systemReason(ELOOP)};
+    if (isNotOrdinary(target))
+        return {ReplacedFile::Create, QStringLiteral("It is not an ordinary file.")};
     // The operator made the file read-only: it stays so, whoever runs the program. The reason
     // reads as QSaveFile's own for a user who may not write the file.
-    if (isReadOnlyFile(path))
-        return {ReplacedFile::Create, QSaveFile::tr("Existing file %1 is not writable").arg(path)};
-    QSaveFile file(path);
+    if (isReadOnlyFile(target))
+        return {ReplacedFile::Create, QSaveFile::tr("Existing file %1 is not writable").arg(target)};
+    QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
         return {ReplacedFile::Create, file.errorString()};
-    const auto discard = [&file](ReplacedFile::Failure failure, const QString &error) {
-        file.cancelWriting();
-        file.commit(); // discards the temporary file
-        return ReplacedFile{failure, error};
-    };
     if (permissions)
         file.setPermissions(*permissions);
-    if (!keepOwner(file, path))
-        return discard(ReplacedFile::Create, QStringLiteral("The file's owner cannot be kept."));
-    if (!writeAll(file, bytes))
-        return discard(ReplacedFile::Write, file.errorString());
+    keepOwner(file, target);
+    if (const std::optional<QString> failed = writeAll(file, bytes)) {
+        file.cancelWriting();
+        file.commit(); // discards the temporary file
+        return {ReplacedFile::Write, *failed};
+    }
     if (!file.commit())
         return {ReplacedFile::Write, file.errorString()};
-    return {};
+    if (const std::optional<QString> failed = syncFolder(target))
+        return {ReplacedFile::Write, *failed, true};
+    return {ReplacedFile::None, QString(), true};
 }
 
 } // namespace platform

@@ -1,8 +1,11 @@
 #pragma once
-// Replacing a file the operator owns with a new one (a QSaveFile's temporary renamed over it): a
-// read-only file is left alone, the new file keeps the old one's owner and group, and a failure
-// leaves the old file as it was. All of this holds also for a process that the file system would
-// let do otherwise (one run by root). Every save of a whole file goes through here.
+// Replacing a file with a new one (a QSaveFile's temporary renamed over it, then the folder synced,
+// so that a power cut cannot bring the old file back): a read-only file is left alone, the new
+// file keeps the old one's owner and group where the process may give them, and a failure leaves
+// the old file as it was. A link is followed to the file it names, which is replaced in its place;
+// what is not an ordinary file (a device, FIFO, socket or folder) is never replaced. All of this
+// holds also for a process that the file system would let do otherwise (one run by root). Every
+// save of a whole file goes through here.
 
 #include <QFileDevice>
 #include <QString>
@@ -16,11 +19,15 @@ namespace platform {
 struct ReplacedFile {
     enum Failure {
         None,
-        Create, // nothing was written: the file is read-only, or no replacement could be made as its owner's
-        Write,  // the bytes did not all reach the disk (a full disk, a size limit); nothing was replaced
+        Create, // nothing was written: the file is read-only, not an ordinary file, behind a loop of
+                // links, or cannot be made
+        Write,  // the bytes did not all reach the disk (a full disk, a size limit) or the rename failed
     };
     Failure failure = None;
-    QString error; // the reason, for the operator
+    QString error; // the reason, for the operator: the system's own words where the system refused
+    // True when the new bytes stand in the file's place: on success, and when only the sync of the
+    // folder failed after the rename (the old file may then come back after a power cut).
+    bool replaced = false;
 
     explicit operator bool() const { return failure == None; }
 };

@@ -49,6 +49,11 @@ bool openForReading(QFile &file, QString *reason)
     const int fd = ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
+        // A socket cannot be opened at all: it is named for what it is, not for the system's
+        // "No such device or address".
+        struct stat st {};
+        if (::stat(QFile::encodeName(file.fileName()).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+            return refuse(notRegular);
         return refuse(QString::fromLocal8Bit(std::strerror(err)));
     }
     struct stat st {};
@@ -93,7 +98,14 @@ QStringList loadLinesFromFile(const QString &path, qint64 maxBytes)
         fail(QStringLiteral("Cannot open file"), path, reason);
     if (file.size() > maxBytes)
         fail(QStringLiteral("Cannot open file"), path, QStringLiteral("The file is too large."));
-    QString text = QString::fromLocal8Bit(readBounded(file, maxBytes).left(maxBytes));
+    // A read that fails part-way, or a file that grows past the bound while it is read, is an
+    // error: the part read is not the file.
+    const QByteArray bytes = readBounded(file, maxBytes);
+    if (file.error() != QFileDevice::NoError)
+        fail(QStringLiteral("Cannot read file"), path, file.errorString());
+    if (bytes.size() > maxBytes)
+        fail(QStringLiteral("Cannot read file"), path, QStringLiteral("The file is too large."));
+    QString text = QString::fromLocal8Bit(bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (text.endsWith(QLatin1Char('\n')))

@@ -13,7 +13,8 @@ namespace platform {
 
 // Writes the lines, replacing the file safely (temp file, then rename).
 void saveLinesToFile(const QString &path, const QStringList &lines);
-// The file's lines (CR LF, LF or CR ends); at most maxBytes are read, a larger file raises.
+// The file's lines (CR LF, LF or CR ends); at most maxBytes are read, a larger file raises, and
+// so does a read that fails part-way.
 QStringList loadLinesFromFile(const QString &path, qint64 maxBytes = 64 * 1024 * 1024);
 
 // Opens the file at the QFile's name for reading, only when it is an ordinary file (a link to one

@@ -117,9 +117,8 @@ void NUV_gridSavetofile(StringGrid *Grid, const QString &Filename)
 void NUV_gridLoadfromfile(StringGrid *Grid, const QString &Filename)
 {
     QFile file(Filename);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(Filename, file.errorString()).toStdString());
+    if (QString reason; !platform::openForReading(file, &reason))
+        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2").arg(Filename, reason).toStdString());
     if (file.size() > kMaxGridCsvBytes)
         throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". It is larger than %2 MB.")
                                      .arg(Filename)
@@ -163,8 +162,13 @@ void NUV_gridLoadfromfile(StringGrid *Grid, const QString &Filename)
     for (int r = 0; r < rows.size(); ++r)
         t.setRow(r, rows[r]);
     Grid->endUpdate();
-    if (!error.isEmpty())
-        spotwindow::traceLine(QStringLiteral("Error reading file: ") + error);
+    if (error.isEmpty())
+        return;
+    // As with a failed save: the trace line is on a tab the operator may not be looking at, and
+    // the rows kept are not the whole file.
+    const QString line = QStringLiteral("Error reading file: ") + error;
+    spotwindow::traceLine(line);
+    throw std::runtime_error(line.toStdString());
 }
 
 int GridTopRowFor(int TheRow, int rowCount, int rowsInView)

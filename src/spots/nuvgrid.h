@@ -77,9 +77,10 @@ void nuvgrid_ClearDBclumn(StringGrid *grid, const QString &Whattoclear, int ktoc
 // The save replaces the file; a file that cannot be created raises, a failed write is reported
 // in the main window's trace memo and raises too, and leaves any former file as it was. The load
 // replaces the grid's content, titles and column count by the file's; a file that cannot be
-// opened (or is larger than kMaxGridCsvBytes) raises and leaves the grid unchanged. A read that
-// fails part-way is reported in the trace memo and keeps the lines read whole before it (and the
-// grid's titles when not even the first line was read).
+// opened (or is not an ordinary file, or is larger than kMaxGridCsvBytes) raises and leaves the
+// grid unchanged. A read that fails part-way, or stops at the cell bound, keeps the lines read
+// whole before it (and the grid's titles when not even the first line was read), is reported in
+// the trace memo and raises.
 void NUV_gridSavetofile(StringGrid *Grid, const QString &Filename);
 void NUV_gridLoadfromfile(StringGrid *Grid, const QString &Filename);
 
@@ -113,12 +114,14 @@ void GridGotorecord(StringGrid *grid, int TheRow);
 void Gridgotolastrecord(StringGrid *grid);
 
 // Fills the POTA log grid from a hunter log copied from the POTA web pages into a text file:
-// 10 columns, one row per "Hunter" record after the preamble's "Hunter" line. Raises "File not
-// found: " with the name when no such file exists; a file larger than kMaxScrapedLogBytes raises
-// too. Any other trouble ends the import silently.
+// 10 columns, one row per "Hunter" record after the preamble's "Hunter" line. A file that is not
+// there ("File not found: " with the name), cannot be opened or read whole, is not an ordinary
+// file or is larger than kMaxScrapedLogBytes raises and leaves the grid as it was. A file in which
+// no contact is found leaves the title row alone and raises "No contacts found in " with the name.
 void LoadPOTALogToGrid(const QString &FileName, StringGrid *grid);
-// The same over the file's text, into a table already set to 10 columns and 2 rows.
-void FillPOTALogTable(StringTable &table, const QString &text);
+// The same over the file's text, into a table already set to 10 columns; gives the number of
+// contacts, whose rows follow the title row.
+int FillPOTALogTable(StringTable &table, const QString &text);
 constexpr qint64 kMaxScrapedLogBytes = 32 * 1024 * 1024;
 
 // The painters' decisions for one cell of SGNuv, SGPota and sgPOTAlog, taken from the row's texts,

@@ -72,7 +72,7 @@ QString modeOf(const QString &field)
 
 } // namespace
 
-void FillPOTALogTable(StringTable &table, const QString &text)
+int FillPOTALogTable(StringTable &table, const QString &text)
 {
     using kytmisc::Trim;
     LineReader in(text);
@@ -80,7 +80,7 @@ void FillPOTALogTable(StringTable &table, const QString &text)
         if (Trim(in.readLine()) == kHunter)
             break;
     if (in.eof())
-        return;
+        return 0;
 
     int row = 1;
     while (!in.eof()) {
@@ -137,33 +137,41 @@ void FillPOTALogTable(StringTable &table, const QString &text)
     }
     if (table.rowCount() > row)
         table.setRowCount(row);
+    return row - 1;
 }
 
 void LoadPOTALogToGrid(const QString &FileName, StringGrid *grid)
 {
-    grid->beginUpdate();
-    grid->setColCount(COL_potalogMAX);
-    grid->setRowCount(2);
-    grid->endUpdate();
+    // Every refusal comes before the grid is touched: a file that is not imported leaves the log
+    // shown as it was, not one old row looking as if it came from the new file.
     if (!QFileInfo::exists(FileName))
         throw std::runtime_error(QStringLiteral("File not found: %1").arg(FileName).toStdString());
-
     QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
+    if (QString reason; !platform::openForReading(file, &reason))
+        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, reason).toStdString());
+    const auto tooLarge = [&FileName] {
+        return std::runtime_error(QStringLiteral("File too large: %1 (more than %2 MB)")
+                                      .arg(FileName)
+                                      .arg(kMaxScrapedLogBytes / (1024 * 1024))
+                                      .toStdString());
+    };
     if (file.size() > kMaxScrapedLogBytes)
-        throw std::runtime_error(QStringLiteral("File too large: %1 (more than %2 MB)")
-                                     .arg(FileName)
-                                     .arg(kMaxScrapedLogBytes / (1024 * 1024))
-                                     .toStdString());
-    const QByteArray bytes = platform::readBounded(file, kMaxScrapedLogBytes).left(kMaxScrapedLogBytes);
+        throw tooLarge();
+    const QByteArray bytes = platform::readBounded(file, kMaxScrapedLogBytes);
     if (file.error() != QFileDevice::NoError)
-        return;
+        throw std::runtime_error(
+            QStringLiteral("Cannot read file \"%1\". %2").arg(FileName, file.errorString()).toStdString());
+    if (bytes.size() > kMaxScrapedLogBytes)
+        throw tooLarge(); // it grew while it was read
     const QString text = QString::fromLocal8Bit(bytes);
 
     grid->beginUpdate();
-    FillPOTALogTable(grid->table(), text);
+    grid->setColCount(COL_potalogMAX);
+    grid->setRowCount(1); // the rows of the log shown before go, all of them
+    const int contacts = FillPOTALogTable(grid->table(), text);
     grid->endUpdate();
+    if (contacts == 0)
+        throw std::runtime_error(QStringLiteral("No contacts found in %1").arg(FileName).toStdString());
 }
 
 } // namespace nuvgrid

@@ -116,19 +116,41 @@ private slots:
         QCOMPARE(m_rig->app.shellRequests().value(0), kytmisc::Notepadeditor + QLatin1Char(' ') + m_answer);
     }
 
-    void importOfAMissingFileReportsItAndKeepsTheFormerFile()
+    // A refused import leaves the log shown before as it was, every row of it, and the file the
+    // Edit button opens.
+    void importOfAMissingFileReportsItAndKeepsTheFormerLog()
     {
+        m_answer = testDataFile("pota-hunter-log.txt");
+        QTest::mouseClick(nuv()->Button1, Qt::LeftButton);
+        const QStringList sigIds{"K-0001", "K-1234", "VE-0123"};
+        QCOMPARE(testsupport::gridColumn(nuv()->sgPOTAlog, COL_potalogSIGID), sigIds);
         kytmisc::POTAscraprefile = QStringLiteral("/earlier/scraped.txt");
         QTemporaryDir dir;
         m_answer = dir.filePath("gone.txt");
         QTest::mouseClick(nuv()->Button1, Qt::LeftButton);
         QCOMPARE(testsupport::errorBoxes(), QStringList{QStringLiteral("File not found: ") + m_answer});
         QCOMPARE(kytmisc::POTAscraprefile, QStringLiteral("/earlier/scraped.txt"));
-        QCOMPARE(nuv()->sgPOTAlog->rowCount(), 2);
+        QCOMPARE(testsupport::gridColumn(nuv()->sgPOTAlog, COL_potalogSIGID), sigIds);
         // the selection follows the operator's clicks again
         nuv()->sgPOTAlog->setCell(COL_potalogSTATION, 1, "K1ABC");
         QVERIFY(testsupport::clickGridCell(nuv()->sgPOTAlog, COL_potalogSTATION, 1));
         QCOMPARE(sgpotaLogSelectedrow, 1);
+    }
+
+    // An import that finds no contact empties the grid and says so in the error box.
+    void importWithoutContactsSaysSoAndLeavesNoOldRow()
+    {
+        m_answer = testDataFile("pota-hunter-log.txt");
+        QTest::mouseClick(nuv()->Button1, Qt::LeftButton);
+        QCOMPARE(nuv()->sgPOTAlog->rowCount(), 4);
+        QTemporaryDir dir;
+        m_answer = dir.filePath("nothing.txt");
+        testsupport::writeFile(m_answer, "Hunter Log\r\nHunter\r\nShowing 0 entries\r\n");
+        testsupport::errorBoxes().clear();
+        QTest::mouseClick(nuv()->Button1, Qt::LeftButton);
+        QCOMPARE(testsupport::errorBoxes(), QStringList{QStringLiteral("No contacts found in ") + m_answer});
+        QCOMPARE(nuv()->sgPOTAlog->rowCount(), 1);
+        QCOMPARE(nuv()->sgPOTAlog->cell(COL_potalogSTATION, 0), QStringLiteral("Activator"));
     }
 
     void aCancelledDialogChangesNothing()

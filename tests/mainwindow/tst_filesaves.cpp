@@ -1,7 +1,11 @@
-// Every command that saves a whole file, as the operator runs it, replacing a file the operator
-// owns: a read-only file stays as it was and the command reports the failure in its error box; a
-// file of another owner keeps its owner, group and mode. The tests run as root, which the file
-// system would let do either.
+// Every command that saves or loads a whole file, as the operator runs it. A save replacing a file:
+// a read-only file stays as it was and the command reports the failure in its error box; a file of
+// another owner keeps its owner, group and mode where the process may give them, and a user who may
+// write another user's file replaces it as their own; a link is followed to its file; what is not an
+// ordinary file is never replaced; a save that does not fit names the system's reason; the folder
+// is synced after the rename. A load refuses what is not an ordinary file without waiting on it.
+// The tests run as root, which the file system would let do nearly anything, and act as another
+// user where a test needs one.
 
 #include "appfixture.h"
 #include "filehelpers.h"
@@ -10,6 +14,9 @@
 #include "modalanswerer.h"
 #include "nuvgrid.h"
 #include "formnuvora.h"
+#include "filesizelimit.h"
+#include "gridtext.h"
+#include "otheruser.h"
 #include "widgets.h"
 #include "savedialog.h"
 #include "testmain.h"
@@ -19,8 +26,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -28,13 +38,85 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <dlfcn.h>
+#include <sys/sysmacros.h>
+#endif
 
 using nuvoraapiclient::formNuvora;
 using testsupport::chooseMenuItem;
 using testsupport::openContextMenu;
 using testsupport::readFile;
 
+#ifdef Q_OS_LINUX
 namespace {
+
+// A folder whose syncs are watched, and what its file held at each of them.
+struct FolderSyncWatch {
+    dev_t device = 0;
+    ino_t inode = 0;
+    QString file;
+    QList<QByteArray> seen;
+};
+FolderSyncWatch *g_folderSyncs = nullptr;
+
+} // namespace
+
+// Every fsync of the process comes here first (the program's own calls bind to it at link time),
+// and a sync of the watched folder notes what its file holds at that moment.
+extern "C" int fsync(int fd)
+{
+    using Fsync = int (*)(int);
+    static const Fsync next = reinterpret_cast<Fsync>(::dlsym(RTLD_NEXT, "fsync"));
+    struct stat st {};
+    if (g_folderSyncs && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == g_folderSyncs->device
+        && st.st_ino == g_folderSyncs->inode)
+        g_folderSyncs->seen << readFile(g_folderSyncs->file);
+    return next(fd);
+}
+#endif
+
+namespace {
+
+const char *const kSaveCommands[] = {"Nuvora spots CSV", "POTA spots CSV", "POTA log CSV", "POTA log ADIF",
+                                     "API messages memo", "debug window",   "UDP window"};
+const char *const kLoadCommands[] = {"Nuvora spots CSV", "POTA spots CSV", "POTA log CSV", "hunter-log import",
+                                     "API messages memo"};
+
+// The memo dump of the "API messages" tab: a fixed name, no picker.
+QString memoDumpFile()
+{
+    return kytmisc::Dirfiles + QStringLiteral("/URLAPI Response.txt");
+}
+
+// The file a command saves to or loads from, when the file picker answers with picked.
+QString commandFile(const QString &command, const QString &picked)
+{
+    return command == QLatin1String("API messages memo") ? memoDumpFile() : picked;
+}
+
+#ifdef Q_OS_UNIX
+// Puts something that is not an ordinary file at path: a FIFO, a socket (the server listens on
+// it), or a link to a device node beside it. Empty when it stands, else why it could not be made.
+QString makeNotOrdinary(const QString &kind, const QString &path, QLocalServer &server)
+{
+    if (kind == QLatin1String("FIFO"))
+        return ::mkfifo(QFile::encodeName(path).constData(), 0666) == 0 ? QString() : QStringLiteral("no FIFO");
+    if (kind == QLatin1String("socket"))
+        return server.listen(path) ? QString() : server.errorString();
+    const QString node = path + QStringLiteral(".node");
+    if (::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        return QStringLiteral("this user cannot make a device node (not root)");
+    return QFile::link(node, path) ? QString() : QStringLiteral("no link");
+}
+
+// The kind of what stands at path, links followed (0 when nothing does).
+unsigned fileType(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & S_IFMT) : 0u;
+}
+#endif
 
 // The save commands, each run as the operator runs it; the file picker (where the command has
 // one) answers with the given path. Each returns the path it saved to.
@@ -80,6 +162,64 @@ SaveCommand saveCommand(const QString &name)
         };
     return {};
 }
+
+#ifdef Q_OS_UNIX
+// The load commands, each run as the operator runs it; the file picker (where the command has
+// one) answers with the picked path set by the test.
+void runLoadCommand(const QString &name)
+{
+    const auto fromMenu = [](QWidget *widget, const QStringList &path) {
+        if (!chooseMenuItem(openContextMenu(widget), path))
+            qWarning("menu item not chosen");
+    };
+    if (name == QLatin1String("Nuvora spots CSV"))
+        fromMenu(formNuvora->SGNuv->viewport(), {"Spotlist1", "Loadfromcsvfile1"});
+    else if (name == QLatin1String("POTA spots CSV"))
+        fromMenu(formNuvora->SGPota->viewport(), {"Spotlist2", "Loadgrid1"});
+    else if (name == QLatin1String("POTA log CSV"))
+        fromMenu(formNuvora->sgPOTAlog->viewport(), {"LoadfromCSVfile2"});
+    else if (name == QLatin1String("hunter-log import")) {
+        formNuvora->PageControl1->setCurrentWidget(formNuvora->TabSheetPOTAlog);
+        QTest::mouseClick(formNuvora->Button1, Qt::LeftButton);
+    } else if (name == QLatin1String("API messages memo")) {
+        formNuvora->PageControl1->setCurrentWidget(formNuvora->TabSheet3);
+        fromMenu(formNuvora->Memo1->viewport(), {"Loadfromfile1"});
+    }
+}
+
+// What a load command would change: its grid's cells or its memo's lines.
+QStringList shownBy(const QString &name)
+{
+    if (name == QLatin1String("API messages memo"))
+        return platform::memoLines(formNuvora->Memo1);
+    const StringGrid *grid = name == QLatin1String("Nuvora spots CSV") ? formNuvora->SGNuv
+        : name == QLatin1String("POTA spots CSV")                      ? formNuvora->SGPota
+                                                                       : formNuvora->sgPOTAlog;
+    QStringList cells;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        cells << grid->table().row(r).join(QLatin1Char('|'));
+    return cells;
+}
+#endif
+
+#ifdef Q_OS_LINUX
+// Lets every user pass through the test's own folders above the given one (the temporary folders
+// are their creator's alone); false when a folder outside them keeps other users out.
+bool letOthersReach(const QString &folder)
+{
+    const QString temp = QDir(QDir::tempPath()).canonicalPath();
+    for (QDir d(QFileInfo(folder).absolutePath()); !d.isRoot(); d.setPath(QFileInfo(d.absolutePath()).path())) {
+        const QFileInfo info(d.absolutePath());
+        if (info.permissions() & QFileDevice::ExeOther)
+            continue;
+        if (!info.canonicalFilePath().startsWith(temp + QLatin1Char('/')))
+            return false;
+        if (!QFile::setPermissions(d.absolutePath(), info.permissions() | QFileDevice::ExeGroup | QFileDevice::ExeOther))
+            return false;
+    }
+    return true;
+}
+#endif
 
 } // namespace
 
@@ -172,6 +312,252 @@ private slots:
         // No temporary file is left beside it.
         const QString name = after.fileName();
         QCOMPARE(after.dir().entryList({name + QStringLiteral("*")}, QDir::Files | QDir::Hidden), QStringList{name});
+    }
+
+    // A user who may write a file that another user owns (a shared file in a group folder)
+    // replaces it as their own, keeping its group when they are in it; one who may not write it,
+    // or may not replace it (a folder with the sticky bit keeps other users' files), is refused
+    // with the reason and the file stays as it was.
+    void aSaveOverAnotherUsersFileFollowsTheUsersRight_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("right"); // how the user may write the file
+        for (const char *command : kSaveCommands)
+            for (const char *right : {"in the file's group", "as anyone", "as anyone, in a sticky folder", "not at all"})
+                QTest::addRow("%s, %s", command, right) << QString::fromLatin1(command) << QString::fromLatin1(right);
+    }
+    void aSaveOverAnotherUsersFileFollowsTheUsersRight()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("acting as another user needs Linux");
+#else
+        QFETCH(QString, command);
+        QFETCH(QString, right);
+        const unsigned owner = 12345, ownersGroup = 12346, user = 65534, usersGroup = 65534;
+        const SaveCommand save = saveCommand(command);
+        QTemporaryDir dir;
+        m_picked = dir.filePath(QStringLiteral("fresh"));
+        const QByteArray written = readFile(save(m_picked));
+        QVERIFY(!written.isEmpty());
+        m_picked = dir.filePath(QStringLiteral("shared"));
+        const QString target = commandFile(command, m_picked);
+
+        const QByteArray before("the other user's text\r\n");
+        testsupport::writeFile(target, before);
+        const bool inGroup = right == QLatin1String("in the file's group");
+        const bool sticky = right.endsWith(QLatin1String("sticky folder"));
+        const QFileDevice::Permissions mode = inGroup ? QFileDevice::Permissions(0x6664) // 0664
+            : right.startsWith(QLatin1String("as anyone")) ? QFileDevice::Permissions(0x6666) // 0666
+                                                           : QFileDevice::Permissions(0x6644); // 0644
+        QVERIFY(QFile::setPermissions(target, mode));
+        // The folder lets the user make files in it: as its group, or as anyone.
+        const QString folder = QFileInfo(target).absolutePath();
+        if (::chown(QFile::encodeName(target).constData(), owner, ownersGroup) != 0
+            || ::chown(QFile::encodeName(folder).constData(), 0, ownersGroup) != 0)
+            QSKIP("this user cannot give a file away (not root)");
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), inGroup ? 0775 : sticky ? 01777 : 0777) == 0);
+        if (!letOthersReach(folder))
+            QSKIP("the temporary folder is out of other users' reach");
+
+        {
+            const testsupport::AsOtherUser as(user, usersGroup,
+                                              inGroup ? std::vector<unsigned>{ownersGroup} : std::vector<unsigned>{});
+            if (!as.available())
+                QSKIP("acting as another user needs root");
+            QCOMPARE(save(m_picked), target);
+        }
+
+        const QFileInfo after(target);
+        if (right == QLatin1String("not at all")) {
+            QCOMPARE(readFile(target), before);
+            QCOMPARE(after.ownerId(), owner);
+            QTRY_COMPARE(testsupport::errorBoxes().size(), 1);
+            QVERIFY2(testsupport::errorBoxes().first().startsWith(QStringLiteral("Cannot create file \"%1\".").arg(target)),
+                     qPrintable(testsupport::errorBoxes().first()));
+        } else if (sticky) {
+            QCOMPARE(readFile(target), before);
+            QCOMPARE(after.ownerId(), owner);
+            QTRY_COMPARE(testsupport::errorBoxes().size(), 1);
+            // The rename is what the system refuses, and the box says so in its words.
+            QVERIFY2(testsupport::errorBoxes().first().endsWith(QString::fromLocal8Bit(std::strerror(EPERM))),
+                     qPrintable(testsupport::errorBoxes().first()));
+        } else {
+            QVERIFY2(testsupport::errorBoxes().isEmpty(), qPrintable(testsupport::errorBoxes().join('\n')));
+            QCOMPARE(readFile(target), written);
+            QCOMPARE(after.ownerId(), user);
+            QCOMPARE(after.groupId(), inGroup ? ownersGroup : usersGroup);
+            const QFileDevice::Permissions ownerGroupOther(0x7077);
+            QCOMPARE(after.permissions() & ownerGroupOther, mode & ownerGroupOther);
+        }
+        const QString name = after.fileName();
+        QCOMPARE(after.dir().entryList({name + QStringLiteral("*")}, QDir::Files | QDir::Hidden), QStringList{name});
+#endif
+    }
+
+    // A device, FIFO or socket in the file's place (or at the end of a link) is never replaced by a
+    // plain file: the save is refused with the reason in its error box.
+    void savesNeverReplaceWhatIsNotAnOrdinaryFile_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("kind");
+        for (const char *command : kSaveCommands)
+            for (const char *kind : {"FIFO", "socket", "link to a device node"})
+                QTest::addRow("%s, %s", command, kind) << QString::fromLatin1(command) << QString::fromLatin1(kind);
+    }
+    void savesNeverReplaceWhatIsNotAnOrdinaryFile()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("needs FIFOs, sockets and device nodes");
+#else
+        QFETCH(QString, command);
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        m_picked = dir.filePath(QStringLiteral("special"));
+        const QString path = commandFile(command, m_picked);
+        QLocalServer server;
+        if (const QString why = makeNotOrdinary(kind, path, server); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        const unsigned type = fileType(path);
+        const QStringList beside = QFileInfo(path).dir().entryList(QDir::AllEntries | QDir::System | QDir::Hidden);
+
+        QCOMPARE(saveCommand(command)(m_picked), path);
+        QTRY_COMPARE(testsupport::errorBoxes().size(), 1);
+        const QString box = testsupport::errorBoxes().first();
+        QVERIFY2(box == QStringLiteral("Cannot create file \"%1\". It is not an ordinary file.").arg(path), qPrintable(box));
+        QCOMPARE(fileType(path), type);
+        QCOMPARE(QFileInfo(path).isSymLink(), kind == QLatin1String("link to a device node"));
+        QCOMPARE(QFileInfo(path).dir().entryList(QDir::AllEntries | QDir::System | QDir::Hidden), beside);
+#endif
+    }
+
+    // A link to an ordinary file stays a link; the file it names gets the new text.
+    void aSaveThroughALinkWritesTheFileItNames_data()
+    {
+        QTest::addColumn<QString>("command");
+        for (const char *command : kSaveCommands)
+            QTest::newRow(command) << QString::fromLatin1(command);
+    }
+    void aSaveThroughALinkWritesTheFileItNames()
+    {
+        QFETCH(QString, command);
+        const SaveCommand save = saveCommand(command);
+        QTemporaryDir dir;
+        m_picked = dir.filePath(QStringLiteral("fresh"));
+        const QString fresh = save(m_picked);
+        const QByteArray written = readFile(fresh);
+        QVERIFY(!written.isEmpty());
+        QVERIFY(QFile::remove(fresh));
+
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("kept")));
+        const QString real = dir.filePath(QStringLiteral("kept/real.txt"));
+        testsupport::writeFile(real, "the operator's own text\r\n");
+        m_picked = dir.filePath(QStringLiteral("link"));
+        const QString link = commandFile(command, m_picked);
+        if (!QFile::link(real, link))
+            QSKIP("no links here");
+
+        QCOMPARE(save(m_picked), link);
+        QVERIFY2(testsupport::errorBoxes().isEmpty(), qPrintable(testsupport::errorBoxes().join('\n')));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QFileInfo(link).symLinkTarget(), real);
+        QCOMPARE(readFile(real), written);
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("kept"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("real.txt")});
+    }
+
+    // A save that does not fit on the disk says why in its error box, in the system's words, and
+    // leaves no part of itself.
+    void aSaveThatDoesNotFitNamesTheSystemsReason_data()
+    {
+        QTest::addColumn<QString>("command");
+        for (const char *command : kSaveCommands)
+            QTest::newRow(command) << QString::fromLatin1(command);
+    }
+    void aSaveThatDoesNotFitNamesTheSystemsReason()
+    {
+        QFETCH(QString, command);
+        QTemporaryDir dir;
+        m_picked = dir.filePath(QStringLiteral("big"));
+        const QString path = commandFile(command, m_picked);
+        QString saved;
+        {
+            const testsupport::FileSizeLimit limit(4); // every command writes more
+            if (!limit.available())
+                QSKIP("no file size limit to make the write fail");
+            saved = saveCommand(command)(m_picked);
+        }
+        QCOMPARE(saved, path);
+        QTRY_COMPARE(testsupport::errorBoxes().size(), 1);
+        const QString box = testsupport::errorBoxes().first();
+        QVERIFY2(box.endsWith(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(box));
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(QFileInfo(path).dir().entryList({QFileInfo(path).fileName() + QStringLiteral("*")},
+                                                 QDir::Files | QDir::Hidden),
+                 QStringList());
+    }
+
+    // After the rename the folder is synced, so that a power cut just after a save cannot bring
+    // the former file back: at the folder's sync the file already holds the new text.
+    void aSaveSyncsItsFolderAfterTheRename_data()
+    {
+        QTest::addColumn<QString>("command");
+        for (const char *command : kSaveCommands)
+            QTest::newRow(command) << QString::fromLatin1(command);
+    }
+    void aSaveSyncsItsFolderAfterTheRename()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("watches the system's fsync calls");
+#else
+        QFETCH(QString, command);
+        QTemporaryDir dir;
+        m_picked = dir.filePath(QStringLiteral("durable"));
+        const QString path = commandFile(command, m_picked);
+        testsupport::writeFile(path, "the former text\r\n");
+        struct stat folder {};
+        QCOMPARE(::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder), 0);
+        FolderSyncWatch watch{folder.st_dev, folder.st_ino, path, {}};
+        g_folderSyncs = &watch;
+        saveCommand(command)(m_picked);
+        g_folderSyncs = nullptr;
+        QVERIFY2(testsupport::errorBoxes().isEmpty(), qPrintable(testsupport::errorBoxes().join('\n')));
+        const QByteArray now = readFile(path);
+        QVERIFY(now != "the former text\r\n");
+        QVERIFY2(watch.seen.contains(now), qPrintable(QString::number(watch.seen.size()) + " folder syncs"));
+#endif
+    }
+
+    // A FIFO, socket or device in the place of a file to load is refused at once, like a file that
+    // cannot be read (a FIFO with no writer would hold the program for good), and nothing changes.
+    void loadsRefuseWhatIsNotAnOrdinaryFile_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("kind");
+        for (const char *command : kLoadCommands)
+            for (const char *kind : {"FIFO", "socket", "link to a device node"})
+                QTest::addRow("%s, %s", command, kind) << QString::fromLatin1(command) << QString::fromLatin1(kind);
+    }
+    void loadsRefuseWhatIsNotAnOrdinaryFile()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("needs FIFOs, sockets and device nodes");
+#else
+        QFETCH(QString, command);
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        m_picked = dir.filePath(QStringLiteral("special"));
+        const QString path = commandFile(command, m_picked);
+        QLocalServer server;
+        if (const QString why = makeNotOrdinary(kind, path, server); !why.isEmpty())
+            QSKIP(qPrintable(why));
+        const QStringList before = shownBy(command);
+
+        runLoadCommand(command);
+        QTRY_COMPARE(testsupport::errorBoxes().size(), 1);
+        const QString box = testsupport::errorBoxes().first();
+        QVERIFY2(box == QStringLiteral("Cannot open file \"%1\". It is not an ordinary file.").arg(path), qPrintable(box));
+        QCOMPARE(shownBy(command), before);
+#endif
     }
 
 private:

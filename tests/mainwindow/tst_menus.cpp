@@ -310,6 +310,28 @@ private slots:
         QCOMPARE(platform::memoLines(f->Memo1), (QStringList{"o", "e", "two"}));
     }
 
+    // A dump that opens but whose read fails: what was read is not the file, so the memo keeps its
+    // lines and the error box says why.
+    void traceMemoLoadThatFailsWhileReadingSaysSo()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("needs a file that opens but cannot be read");
+#else
+        TformNuvora *f = formNuvora;
+        f->PageControl1->setCurrentWidget(f->TabSheet3);
+        const QString dump = Dirfiles + QStringLiteral("/URLAPI Response.txt");
+        // Opens, but its first bytes (address 0) cannot be read.
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), dump));
+        platform::setMemoLines(f->Memo1, {QStringLiteral("one"), QStringLiteral("two")});
+        testsupport::errorBoxes().clear();
+        QVERIFY(testsupport::chooseMenuItem(testsupport::openContextMenu(f->Memo1->viewport()), {"Loadfromfile1"}));
+        QTRY_COMPARE(testsupport::errorBoxes().size(), 1);
+        QVERIFY2(testsupport::errorBoxes().first().startsWith(QStringLiteral("Cannot read file \"%1\". ").arg(dump)),
+                 qPrintable(testsupport::errorBoxes().first()));
+        QCOMPARE(platform::memoLines(f->Memo1), (QStringList{"one", "two"}));
+#endif
+    }
+
     // A memo dump that does not fit on the disk is an error, and leaves no part of itself.
     void traceMemoSaveThatFailsShowsTheErrorBox()
     {

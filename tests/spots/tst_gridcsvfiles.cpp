@@ -16,13 +16,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <thread>
-
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/stat.h>
-#endif
-
 using namespace nuvgrid;
 using testsupport::readFile;
 using testsupport::writeFile;
@@ -174,9 +167,15 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, NUV_gridSavetofile(&grid, dir.filePath("no/such/folder/g.csv")));
     }
 
-    void loadStopsAtTheCellBoundWithATraceLine()
+    // A load stopped part-way keeps the rows read, writes its trace line, and tells the operator
+    // in the error box wherever they are: the rows shown are not the whole file.
+    void loadStoppedAtTheCellBoundKeepsItsRowsAndShowsTheErrorBox()
     {
         testsupport::AppFixture app;
+        kytmisc::flagNuvoraSpots = kytmisc::Flagpotaspots = false;
+        testsupport::showMainWindow();
+        TformNuvora *f = nuvoraapiclient::formNuvora;
+        f->PageControl1->setCurrentWidget(f->TabSheetPOTAlog);
         QTemporaryDir dir;
         const int cols = 10;
         const qint64 rowsInBound = kMaxGridCsvCells / cols;
@@ -188,47 +187,18 @@ private slots:
         const QString path = dir.filePath("huge.csv");
         writeFile(path, file);
 
-        StringGrid *grid = nuvoraapiclient::formNuvora->sgPOTAlog;
-        NUV_gridLoadfromfile(grid, path);
+        platform::setFileChooser([&](const platform::FileDialogRequest &) { return path; });
+        testsupport::errorBoxes().clear();
+        const bool chosen =
+            testsupport::chooseMenuItem(testsupport::openContextMenu(f->sgPOTAlog->viewport()), {"LoadfromCSVfile2"});
+        platform::setFileChooser({});
+        QVERIFY(chosen);
+        StringGrid *grid = f->sgPOTAlog;
         QCOMPARE(grid->rowCount(), int(rowsInBound));
         QCOMPARE(grid->cell(0, grid->rowCount() - 1), QStringLiteral("x"));
-        QVERIFY(nuvoraapiclient::formNuvora->Memo1->toPlainText().contains(
-            QStringLiteral("Error reading file: the file holds more than")));
-    }
-
-    // A read that fails part-way keeps the lines read whole before it and the titles, with the
-    // trace line; here the file grows past the bound while it is read (a pipe, whose size is
-    // unknown when it is opened).
-    void readFailingPartWayKeepsTheRowsReadBeforeIt()
-    {
-#ifndef Q_OS_UNIX
-        QSKIP("needs a named pipe");
-#else
-        testsupport::AppFixture app;
-        QTemporaryDir dir;
-        const QString path = dir.filePath("growing.csv");
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        const QByteArray titles = "Date,Call\r\n";
-        const QByteArray line = "x," + QByteArray(1000, 'y') + "\r\n";
-        std::signal(SIGPIPE, SIG_IGN); // the writer meets a reader that has stopped reading
-        std::thread writer([&] {
-            QFile f(path);
-            if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f.write(titles) < 0)
-                return;
-            for (qint64 written = 0; written <= kMaxGridCsvBytes; written += line.size())
-                if (f.write(line) < 0)
-                    return;
-        });
-        StringGrid *grid = nuvoraapiclient::formNuvora->sgPOTAlog;
-        NUV_gridLoadfromfile(grid, path);
-        writer.join();
-        const int wholeLines = int((kMaxGridCsvBytes - titles.size()) / line.size());
-        QCOMPARE(grid->table().row(0), (QStringList{"Date", "Call"}));
-        QCOMPARE(grid->rowCount(), 1 + wholeLines);
-        QCOMPARE(grid->table().row(wholeLines), (QStringList{"x", QString(1000, 'y')}));
-        QVERIFY(nuvoraapiclient::formNuvora->Memo1->toPlainText().contains(
-            QStringLiteral("Error reading file: the file is larger than 32 MB")));
-#endif
+        const QString error = QStringLiteral("Error reading file: the file holds more than %1 cells").arg(kMaxGridCsvCells);
+        QTRY_COMPARE(testsupport::errorBoxes(), QStringList{error});
+        QVERIFY(f->Memo1->toPlainText().contains(error));
     }
 
     // A read that fails before the first line leaves the grid its own titles and columns.
@@ -241,7 +211,7 @@ private slots:
         StringGrid grid;
         setRows(grid, {{"T1", "T2", "T3"}, {"a", "b", "c"}});
         // Opens, but its first bytes (address 0) cannot be read.
-        NUV_gridLoadfromfile(&grid, QStringLiteral("/proc/self/mem"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, NUV_gridLoadfromfile(&grid, QStringLiteral("/proc/self/mem")));
         QCOMPARE(rowsOf(grid), (Rows{{"T1", "T2", "T3"}, {"", "", ""}}));
         QVERIFY(nuvoraapiclient::formNuvora->Memo1->toPlainText().contains(QStringLiteral("Error reading file: ")));
 #endif

@@ -1,13 +1,20 @@
 // The reader of a hunter log copied from the POTA web pages into a text file: realistic copies,
-// the layout's variants and quirks, files cut short or without records, and a missing file.
+// the layout's variants and quirks, files cut short or without contacts, and files refused.
 
+#include "filehelpers.h"
 #include "nuvgrid.h"
 #include "testmain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using namespace nuvgrid;
+using testsupport::writeFile;
 
 namespace {
 
@@ -33,6 +40,17 @@ Rows dataRows(const StringGrid &grid)
     for (int r = 1; r < grid.rowCount(); ++r)
         out << grid.table().row(r);
     return out;
+}
+
+// The text of the error that the import raises; empty when it raises none.
+QString importError(const QString &path, StringGrid &grid)
+{
+    try {
+        LoadPOTALogToGrid(path, &grid);
+    } catch (const std::runtime_error &e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QString();
 }
 
 QString dataFile(const char *name)
@@ -108,12 +126,6 @@ private slots:
                        "Activator\n\n  Hunter  \n2024-01-16 08:00\nB2B\tB2B\nN0CALL\t40\tFT8 (FT8)\tY\tK-2 Q")
             << Rows{{"2024/01/15", "14:35", "A1A", "A1A", "20", "CW", "X", "K-1", "P", "N0CALL"},
                     {"2024/01/16", "08:00", "B2B", "B2B", "40", "FT8", "Y", "K-2", "Q", "N0CALL"}};
-        QTest::newRow("the preamble's Hunter line starts no record")
-            << "Hunter\r\n2024-01-15 14:35\r\n" + station + detail << Rows{};
-        QTest::newRow("a preamble and lines but no record") << "Log\r\nHunter\r\n\r\nShowing 0 entries\r\n" << Rows{};
-        QTest::newRow("ends right after the preamble: row 1 untouched") << "Log\r\nHunter\r\n" << Rows{kOld1};
-        QTest::newRow("no Hunter line at all: row 1 untouched") << "Log\r\nnothing here\r\n" << Rows{kOld1};
-        QTest::newRow("lower-case hunter is not the word") << "hunter\r\nHunter\r\n" << Rows{kOld1};
     }
     void layoutVariantsAndQuirks()
     {
@@ -121,11 +133,7 @@ private slots:
         QFETCH(Rows, rows);
         QTemporaryDir dir;
         const QString path = dir.filePath("scraped.txt");
-        {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(text.toLocal8Bit());
-        }
+        writeFile(path, text.toLocal8Bit());
         StringGrid grid;
         prepare(grid);
         LoadPOTALogToGrid(path, &grid);
@@ -133,20 +141,74 @@ private slots:
         QCOMPARE(dataRows(grid), rows);
     }
 
-    void aMissingFileRaisesAfterTheGridIsCutToOneDataRow()
+    // No stale row of the log shown before stays as if it came from this file, and the operator
+    // is told why the grid is empty.
+    void aFileWithoutContactsLeavesTheTitleRowAloneAndSaysSo_data()
     {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty file") << "";
+        QTest::newRow("the preamble's Hunter line starts no record")
+            << "Hunter\r\n2024-01-15 14:35\r\nK1ABC\tK2DEF\r\nN0CALL\t20\tCW (CW)\tUS-MA\tK-0001 A Park\r\n";
+        QTest::newRow("a preamble and lines but no record") << "Log\r\nHunter\r\n\r\nShowing 0 entries\r\n";
+        QTest::newRow("ends right after the preamble") << "Log\r\nHunter\r\n";
+        QTest::newRow("no Hunter line at all") << "Log\r\nnothing here\r\n";
+        QTest::newRow("lower-case hunter is not the word") << "hunter\r\nHunter\r\n";
+    }
+    void aFileWithoutContactsLeavesTheTitleRowAloneAndSaysSo()
+    {
+        QFETCH(QString, text);
         QTemporaryDir dir;
-        const QString path = dir.filePath("none.txt");
+        const QString path = dir.filePath("scraped.txt");
+        writeFile(path, text.toLocal8Bit());
         StringGrid grid;
         prepare(grid);
-        try {
-            LoadPOTALogToGrid(path, &grid);
-            QFAIL("no exception");
-        } catch (const std::runtime_error &e) {
-            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("File not found: ") + path);
+        QCOMPARE(importError(path, grid), QStringLiteral("No contacts found in ") + path);
+        QCOMPARE(grid.rowCount(), 1);
+        QCOMPARE(grid.table().row(0), kTitles);
+    }
+
+    // A file that is not imported leaves the log shown before as it was, every row of it.
+    void aRefusedFileRaisesAndLeavesTheGridAsItWas_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("error"); // %1: the file's name
+        QTest::newRow("missing") << "missing" << "File not found: %1";
+        QTest::newRow("larger than the bound") << "large" << "File too large: %1 (more than 32 MB)";
+        QTest::newRow("a folder") << "folder" << "Cannot open file \"%1\". It is not an ordinary file.";
+#ifdef Q_OS_UNIX
+        QTest::newRow("a FIFO") << "fifo" << "Cannot open file \"%1\". It is not an ordinary file.";
+#endif
+#ifdef Q_OS_LINUX
+        QTest::newRow("opens but cannot be read") << "unreadable" << "Cannot read file \"%1\". ";
+#endif
+    }
+    void aRefusedFileRaisesAndLeavesTheGridAsItWas()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("scraped.txt");
+        if (kind == "large") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(kMaxScrapedLogBytes + 1));
+        } else if (kind == "folder") {
+            QVERIFY(QDir(dir.path()).mkdir("scraped.txt"));
+#ifdef Q_OS_UNIX
+        } else if (kind == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); // no writer: opening it would wait
+#endif
+        } else if (kind == "unreadable") {
+            // Opens, but its first bytes (address 0) cannot be read.
+            QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), path));
         }
-        QCOMPARE(grid.rowCount(), 2);
-        QCOMPARE(grid.table().row(1), kOld1);
+        StringGrid grid;
+        prepare(grid);
+        const Rows before = dataRows(grid);
+        const QString raised = importError(path, grid);
+        QVERIFY2(raised.startsWith(error.arg(path)), qPrintable(raised));
+        QCOMPARE(grid.table().row(0), kTitles);
+        QCOMPARE(dataRows(grid), before);
     }
 };
 
