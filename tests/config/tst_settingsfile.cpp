@@ -133,7 +133,7 @@ void changeEverySetting()
         *colour = c += 0x010101;
     Dirfiles = QStringLiteral("/tmp/my files/");
     DirSounds = QStringLiteral("/tmp/my sounds/");
-    settings::FormSettings->setGeometry(101, 102, 703, 504);
+    settings::FormSettings->setGeometry(101, 102, 753, 654); // no smaller than its layout lets it be
     udpinterface::FormUDPInterface->setGeometry(201, 202, 603, 404);
     kytdebug::FormDebug->setGeometry(301, 302, 503, 304);
     int port = 3000;
