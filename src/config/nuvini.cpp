@@ -94,16 +94,16 @@ template <typename R, typename... A> const std::function<R(A...)> &required(cons
     return hook;
 }
 
-// Window bounds are the outer ones, frame included. A window not yet shown has no frame of its
-// own, so it is taken to get the frame the main window has. The frame is asked of the window
-// system each time: a widget's own frame geometry can still hold the size of a frame that the
-// window manager was only just building (1 by 1), which would count as a frame below zero.
+// Window bounds are the outer ones, frame included. A window that is not on the screen, or whose
+// frame the window manager is still building, is taken to get the frame the system gives a new
+// window. The frame is asked of the window system each time: a widget's own frame geometry can
+// still hold the size of a frame that the window manager was only just building (1 by 1), which
+// would count as a frame below zero.
 QMargins frameOf(const QWidget *w)
 {
-    const QWidget *framed = w->isVisible() ? w : windows().formNuvora.data();
-    if (!framed || !framed->windowHandle())
-        return {};
-    const QMargins m = framed->windowHandle()->frameMargins();
+    QMargins m = w->isVisible() && w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
+    if (m.isNull())
+        m = platform::newWindowFrame();
     return {std::max(0, m.left()), std::max(0, m.top()), std::max(0, m.right()), std::max(0, m.bottom())};
 }
 

@@ -16,6 +16,7 @@
 #include "tracememo.h"
 #include "udplink.h"
 #include "widgets.h"
+#include "windowplacement.h"
 
 #include <QCloseEvent>
 #include <QSignalBlocker>
@@ -235,14 +236,7 @@ void TformNuvora::setVisible(bool visible)
     if (visible && flagfirstime && !m_settingsRead) {
         m_settingsRead = true;
         m_settingsReadFailed = !nuvini::ReadnuvINIData();
-        // A system that frames a window as soon as it exists knows the frame now, so the stored
-        // outer sizes, so far taken as inner ones, are read again before the first frame. Under a
-        // window manager that frames the window only once it is on the screen, the first show
-        // does this.
-        create();
-        m_frameAtRead = windowFrame();
-        if (!m_frameAtRead.isNull())
-            m_settingsReadFailed = !nuvini::ReadnuvINIData();
+        m_frameAtRead = platform::newWindowFrame();
     }
     QMainWindow::setVisible(visible);
 }
@@ -283,9 +277,9 @@ void TformNuvora::FormShow()
         }
     };
     step([this] {
-        // A desktop that frames a window only once it is on the screen gave it no frame when the
-        // settings were read, so the stored outer sizes were taken as inner ones: read them again.
-        // The frame already stands where it was stored, so only the size changes.
+        // A window manager that gave the window another frame than it said it would (or said
+        // nothing) made the stored outer sizes wrong by the difference: read them again. The frame
+        // already stands where it was stored, so only the size changes.
         if (!m_settingsRead || windowFrame() != m_frameAtRead)
             nuvini::LoadnuvINIData();
         else if (m_settingsReadFailed)

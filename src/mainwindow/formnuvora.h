@@ -289,7 +289,7 @@ private:
     int m_potaTimeouts = 0;
     bool m_settingsRead = false;       // read when the window was first shown, before it was created
     bool m_settingsReadFailed = false; // ... and that read stopped on an error, not yet reported
-    QMargins m_frameAtRead;            // the window's frame at that read
+    QMargins m_frameAtRead;            // the frame that read took the window to get
 };
 
 namespace nuvoraapiclient {

@@ -1,10 +1,20 @@
 #include "windowplacement.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
+#include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <optional>
+
+#if defined(Q_OS_UNIX) && defined(KYT_HAVE_XCB)
+#include <xcb/xcb.h>
+#endif
 
 namespace platform {
 
@@ -102,6 +112,94 @@ QRect placeInReach(const StoredBounds &stored, QSize minimum)
     for (const QScreen *screen : QGuiApplication::screens())
         areas << screen->availableGeometry();
     return placeInReach(stored, areas, minimum);
+}
+
+#if defined(Q_OS_UNIX) && defined(KYT_HAVE_XCB) && QT_CONFIG(xcb)
+
+namespace {
+
+xcb_atom_t atom(xcb_connection_t *c, const char *name)
+{
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return found;
+}
+
+// The 32-bit values of a window's property, at most `count`.
+QList<quint32> property(xcb_connection_t *c, xcb_window_t window, xcb_atom_t name, xcb_atom_t type, quint32 count)
+{
+    QList<quint32> values;
+    xcb_get_property_reply_t *reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, type, 0, count), nullptr);
+    if (reply && reply->format == 32) {
+        const auto *data = static_cast<const quint32 *>(xcb_get_property_value(reply));
+        const int n = std::min<int>(xcb_get_property_value_length(reply) / 4, int(count));
+        for (int i = 0; i < n; ++i)
+            values << data[i];
+    }
+    std::free(reply);
+    return values;
+}
+
+// The frame an X11 window manager says it will give the window; none without an answer.
+QMargins requestedFrame(QWindow *window)
+{
+    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return {};
+    const auto win = xcb_window_t(window->winId());
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
+    if (!screen || request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE)
+        return {};
+    // Only a window manager that offers the request answers it: without one, nothing is waited for.
+    constexpr quint32 kMostSupported = 4096;
+    if (!property(c, screen->root, atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, kMostSupported).contains(request))
+        return {};
+    xcb_client_message_event_t ask;
+    std::memset(&ask, 0, sizeof ask);
+    ask.response_type = XCB_CLIENT_MESSAGE;
+    ask.format = 32;
+    ask.window = win;
+    ask.type = request;
+    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&ask));
+    xcb_flush(c);
+    // The window manager answers at once; a busy one may make the first frame carry the frame's
+    // size once more, which the first show then takes off.
+    constexpr int kAnswerWaitMs = 250;
+    QDeadlineTimer deadline(kAnswerWaitMs);
+    do {
+        const QList<quint32> e = property(c, win, extents, XCB_ATOM_CARDINAL, 4);
+        if (e.size() == 4) // left, right, top, bottom
+            return QMargins(int(std::min<quint32>(e[0], 1000)), int(std::min<quint32>(e[2], 1000)),
+                            int(std::min<quint32>(e[1], 1000)), int(std::min<quint32>(e[3], 1000)));
+        QThread::msleep(2);
+    } while (!deadline.hasExpired());
+    return {};
+}
+
+} // namespace
+
+#endif
+
+QMargins newWindowFrame()
+{
+    static std::optional<QMargins> known;
+    if (!known) {
+        QWindow probe;
+        probe.create();
+        known = probe.frameMargins();
+#if defined(Q_OS_UNIX) && defined(KYT_HAVE_XCB) && QT_CONFIG(xcb)
+        if (known->isNull())
+            known = requestedFrame(&probe);
+#endif
+    }
+    return *known;
 }
 
 } // namespace platform

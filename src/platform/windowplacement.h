@@ -2,6 +2,7 @@
 // Placing a window from stored bounds so that the operator can reach it.
 
 #include <QList>
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 
@@ -29,5 +30,12 @@ QRect placeInReach(const StoredBounds &stored, QSize minimum);
 
 // How much of a window, along each side, stays on the screen at the least.
 constexpr int kInReach = 100;
+
+// The frame the system gives a new window, asked once: a window that is never shown is created
+// for it. Most systems know a window's frame as soon as the window exists; an X11 window manager
+// frames a window only when it is shown, so it is asked what frame it would give
+// (_NET_REQUEST_FRAME_EXTENTS) and its answer waited for a short while. No frame where neither
+// tells.
+QMargins newWindowFrame();
 
 } // namespace platform

@@ -218,8 +218,8 @@ private slots:
         QVERIFY(QFile::copy(qEnvironmentVariable("KYT_PROGRAM"), m_program));
     }
 
-    // The frame is put where it was left before it is mapped, and stays there while the window
-    // manager frames it and the program starts; closed and opened again, it is there again.
+    // The frame is mapped where it was left and as large, and neither moves nor changes its size
+    // while the program starts; closed and opened again, it is there again.
     void windowOpensWhereItWasLeftAndStaysThere()
     {
         writeSettings("[Form]\r\nNuv Top=100\r\nNuv Left=200\r\nNuv Height=700\r\nNuv Width=1300\r\n");
@@ -228,10 +228,8 @@ private slots:
             runAndExit(frameSeen, 1500);
             if (QTest::currentTestFailed())
                 return;
-            for (const QRect &r : std::as_const(frameSeen))
-                QVERIFY2(r.topLeft() == QPoint(200, 100),
-                         qPrintable(QStringLiteral("run %1: the frame went %2").arg(run).arg(shown(frameSeen))));
-            QCOMPARE(frameSeen.last().size(), QSize(1300, 700));
+            QVERIFY2(frameSeen == QList<QRect>{QRect(200, 100, 1300, 700)},
+                     qPrintable(QStringLiteral("run %1: the frame went %2").arg(run).arg(shown(frameSeen))));
             const QMap<QString, QString> form = savedSection(QStringLiteral("Form"));
             QCOMPARE(form.value("Nuv Left"), QStringLiteral("200"));
             QCOMPARE(form.value("Nuv Top"), QStringLiteral("100"));
