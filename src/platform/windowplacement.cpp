@@ -12,8 +12,12 @@
 #include <limits>
 #include <optional>
 
+// An X11 window manager is asked for a window's frame where libxcb was found and Qt speaks X11.
 #if defined(Q_OS_UNIX) && defined(KYT_HAVE_XCB)
+#if QT_CONFIG(xcb)
+#define KYT_ASK_X11_FRAME
 #include <xcb/xcb.h>
+#endif
 #endif
 
 namespace platform {
@@ -114,7 +118,7 @@ QRect placeInReach(const StoredBounds &stored, QSize minimum)
     return placeInReach(stored, areas, minimum);
 }
 
-#if defined(Q_OS_UNIX) && defined(KYT_HAVE_XCB) && QT_CONFIG(xcb)
+#ifdef KYT_ASK_X11_FRAME
 
 namespace {
 
@@ -175,9 +179,11 @@ QMargins requestedFrame(QWindow *window)
     QDeadlineTimer deadline(kAnswerWaitMs);
     do {
         const QList<quint32> e = property(c, win, extents, XCB_ATOM_CARDINAL, 4);
-        if (e.size() == 4) // left, right, top, bottom
-            return QMargins(int(std::min<quint32>(e[0], 1000)), int(std::min<quint32>(e[2], 1000)),
-                            int(std::min<quint32>(e[1], 1000)), int(std::min<quint32>(e[3], 1000)));
+        if (e.size() == 4) { // left, right, top, bottom
+            // No frame is wider than this; a larger answer would only make the window vanish.
+            const auto side = [](quint32 v) { return int(std::min<quint32>(v, 1000)); };
+            return QMargins(side(e[0]), side(e[2]), side(e[1]), side(e[3]));
+        }
         QThread::msleep(2);
     } while (!deadline.hasExpired());
     return {};
@@ -194,7 +200,7 @@ QMargins newWindowFrame()
         QWindow probe;
         probe.create();
         known = probe.frameMargins();
-#if defined(Q_OS_UNIX) && defined(KYT_HAVE_XCB) && QT_CONFIG(xcb)
+#ifdef KYT_ASK_X11_FRAME
         if (known->isNull())
             known = requestedFrame(&probe);
 #endif
