@@ -173,9 +173,9 @@ QMargins requestedFrame(QWindow *window)
     xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&ask));
     xcb_flush(c);
-    // The window manager answers at once; a busy one may make the first frame carry the frame's
-    // size once more, which the first show then takes off.
-    constexpr int kAnswerWaitMs = 250;
+    // The window manager answers at once; one too busy to answer within the wait leaves the
+    // stored size to be corrected once the window is framed.
+    constexpr int kAnswerWaitMs = 1000;
     QDeadlineTimer deadline(kAnswerWaitMs);
     do {
         const QList<quint32> e = property(c, win, extents, XCB_ATOM_CARDINAL, 4);

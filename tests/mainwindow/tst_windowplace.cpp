@@ -214,8 +214,10 @@ private slots:
         }
         // The settings file is the executable's name with ".ini": the program runs from a copy.
         QVERIFY(m_folder.isValid());
+        const QString program = qEnvironmentVariable("KYT_PROGRAM");
+        QVERIFY2(QFile::exists(program), "KYT_PROGRAM names no executable");
         m_program = m_folder.filePath(QStringLiteral("KYTNuv"));
-        QVERIFY(QFile::copy(qEnvironmentVariable("KYT_PROGRAM"), m_program));
+        QVERIFY(QFile::copy(program, m_program));
     }
 
     // The frame is mapped where it was left and as large, and neither moves nor changes its size
