@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -93,16 +94,16 @@ template <typename R, typename... A> const std::function<R(A...)> &required(cons
     return hook;
 }
 
-// Window bounds are the outer ones, frame included. A window not yet shown has no frame of its
-// own, so it is taken to get the frame the main window has. The frame is asked of the window
-// system each time: a widget's own frame geometry can still hold the size of a frame that the
-// window manager was only just building (1 by 1), which would count as a frame below zero.
+// Window bounds are the outer ones, frame included. A window that is not on the screen, or whose
+// frame the window manager is still building, is taken to get the frame the system gives a new
+// window. The frame is asked of the window system each time: a widget's own frame geometry can
+// still hold the size of a frame that the window manager was only just building (1 by 1), which
+// would count as a frame below zero.
 QMargins frameOf(const QWidget *w)
 {
-    const QWidget *framed = w->isVisible() ? w : windows().formNuvora.data();
-    if (!framed || !framed->isVisible() || !framed->windowHandle())
-        return {};
-    const QMargins m = framed->windowHandle()->frameMargins();
+    QMargins m = w->isVisible() && w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
+    if (m.isNull())
+        m = platform::newWindowFrame();
     return {std::max(0, m.left()), std::max(0, m.top()), std::max(0, m.right()), std::max(0, m.bottom())};
 }
 
@@ -124,43 +125,60 @@ int boundOf(const QWidget *w, Bound b)
     return 0;
 }
 
-void setBound(QWidget *w, Bound b, int v)
+// A window's four stored bounds gathered as their rows are read: the window is placed once all
+// four are there, so that no bound is judged against another that is still to come.
+struct PendingBounds {
+    platform::StoredBounds stored;
+    int read = 0;
+};
+
+// Places a window from its stored outer bounds within the operator's reach (see
+// platform::placeInReach). A window not yet created takes its position as that of its frame, so
+// the window system puts the frame, not the inside, where it was left: it does not move once a
+// window manager has framed it.
+void place(QWidget *w, const platform::StoredBounds &stored)
 {
     const QMargins m = frameOf(w);
+    const QSize frame(m.left() + m.right(), m.top() + m.bottom());
+    // A window's layout sets its smallest size only when it is first shown.
+    const QSize minimum = w->minimumSize().expandedTo(w->minimumSizeHint()).expandedTo(QSize(1, 1));
+    const QRect outer = platform::placeInReach(stored, minimum + frame);
+    w->resize(outer.size() - frame);
+    // Moving a window the system already has, even to where it is, would make its position that
+    // of the inside from then on.
+    if (w->pos() != outer.topLeft())
+        w->move(outer.topLeft());
+}
+
+void setBound(QWidget *w, Bound b, int v, PendingBounds &pending)
+{
     switch (b) {
     case Bound::Top:
-        w->move(w->pos().x(), v);
+        pending.stored.top = v;
         break;
     case Bound::Left:
-        w->move(v, w->pos().y());
+        pending.stored.left = v;
         break;
     case Bound::Height:
-        w->resize(w->width(), v - m.top() - m.bottom());
+        pending.stored.height = v;
         break;
     case Bound::Width:
-        w->resize(v - m.left() - m.right(), w->height());
+        pending.stored.width = v;
         break;
+    }
+    if (++pending.read == 4) {
+        place(w, pending.stored);
+        pending = {};
     }
 }
 
-// A window placed from bounds that lie off every screen (one unplugged since, a hand-edited file)
-// is brought onto the nearest screen; a window partly in sight stays where it is. Windows that
-// were never placed are left to the system.
-void keepInSight(QWidget *w)
-{
-    if (!w || !w->testAttribute(Qt::WA_Moved))
-        return;
-    const QRect outer(w->pos(), QSize(boundOf(w, Bound::Width), boundOf(w, Bound::Height)));
-    const QRect placed = platform::ontoNearestScreen(outer);
-    if (placed.topLeft() != outer.topLeft())
-        w->move(placed.topLeft());
-}
-
-Row boundRow(const QString &section, const QString &key, std::function<QWidget *()> window, Bound b)
+// One of a window's four bound rows; the four share one `pending`.
+Row boundRow(const QString &section, const QString &key, std::function<QWidget *()> window, Bound b,
+             const std::shared_ptr<PendingBounds> &pending)
 {
     return intRow(
         section, key, [window, b] { return boundOf(required(window()), b); },
-        [window, b](int v) { setBound(required(window()), b, v); });
+        [window, b, pending](int v) { setBound(required(window()), b, v, *pending); });
 }
 
 Row gridWidth(const QString &section, const QString &key, std::function<StringGrid *()> grid, int col)
@@ -226,11 +244,15 @@ std::vector<Row> rows()
     const QString sounds = s("Sounds");
     const QString ports = s("UDP");
     const QString udpForm = s("UDPInterface");
+    const auto mainBounds = std::make_shared<PendingBounds>();
+    const auto dialogBounds = std::make_shared<PendingBounds>();
+    const auto udpBounds = std::make_shared<PendingBounds>();
+    const auto debugBounds = std::make_shared<PendingBounds>();
     return {
-        boundRow(form, s("Nuv Top"), main, Bound::Top),
-        boundRow(form, s("Nuv Left"), main, Bound::Left),
-        boundRow(form, s("Nuv Height"), main, Bound::Height),
-        boundRow(form, s("Nuv Width"), main, Bound::Width),
+        boundRow(form, s("Nuv Top"), main, Bound::Top, mainBounds),
+        boundRow(form, s("Nuv Left"), main, Bound::Left, mainBounds),
+        boundRow(form, s("Nuv Height"), main, Bound::Height, mainBounds),
+        boundRow(form, s("Nuv Width"), main, Bound::Width, mainBounds),
         // The page is shown without the tab-change reaction; a number that names no page
         // leaves the page as it is.
         intRow(
@@ -326,18 +348,18 @@ std::vector<Row> rows()
         boolVar(sounds, s("Sig in log"), nuvapi::FlagSoundSiginlog),
         stringVar(s("Directories"), s("Files"), Dirfiles),
         stringVar(s("Directories"), s("Sounds"), DirSounds),
-        boundRow(form, s("Settings Top"), dialog, Bound::Top),
-        boundRow(form, s("Settings Left"), dialog, Bound::Left),
-        boundRow(form, s("Settings Height"), dialog, Bound::Height),
-        boundRow(form, s("Settings Width"), dialog, Bound::Width),
+        boundRow(form, s("Settings Top"), dialog, Bound::Top, dialogBounds),
+        boundRow(form, s("Settings Left"), dialog, Bound::Left, dialogBounds),
+        boundRow(form, s("Settings Height"), dialog, Bound::Height, dialogBounds),
+        boundRow(form, s("Settings Width"), dialog, Bound::Width, dialogBounds),
         // Setting the tick runs its click reaction, so the key box follows it.
         boolRow(
             form, s("Hide APIkey"), [apiKeyTick] { return apiKeyTick()->isChecked(); },
             [apiKeyTick](bool v) { apiKeyTick()->setChecked(v); }),
-        boundRow(udpForm, s("width"), udp, Bound::Width),
-        boundRow(udpForm, s("height"), udp, Bound::Height),
-        boundRow(udpForm, s("top"), udp, Bound::Top),
-        boundRow(udpForm, s("left"), udp, Bound::Left),
+        boundRow(udpForm, s("width"), udp, Bound::Width, udpBounds),
+        boundRow(udpForm, s("height"), udp, Bound::Height, udpBounds),
+        boundRow(udpForm, s("top"), udp, Bound::Top, udpBounds),
+        boundRow(udpForm, s("left"), udp, Bound::Left, udpBounds),
         stringVar(ports, s("PortCluster"), kytcommons::PortCluster),
         stringVar(ports, s("PortEditor"), kytcommons::PortEditor),
         stringVar(ports, s("portLink"), kytcommons::portLink),
@@ -346,10 +368,10 @@ std::vector<Row> rows()
         stringVar(ports, s("PortContest"), kytcommons::PortContest),
         stringVar(ports, s("PortCNuv"), kytcommons::portNuv),
         boolVar(ports, s("Show messages"), udplink::Flag_debugUDP),
-        boundRow(form, s("Debug Top"), debug, Bound::Top),
-        boundRow(form, s("Debug Left"), debug, Bound::Left),
-        boundRow(form, s("Debug Height"), debug, Bound::Height),
-        boundRow(form, s("Debug Width"), debug, Bound::Width),
+        boundRow(form, s("Debug Top"), debug, Bound::Top, debugBounds),
+        boundRow(form, s("Debug Left"), debug, Bound::Left, debugBounds),
+        boundRow(form, s("Debug Height"), debug, Bound::Height, debugBounds),
+        boundRow(form, s("Debug Width"), debug, Bound::Width, debugBounds),
     };
 }
 
@@ -405,9 +427,6 @@ bool ReadnuvINIData()
         read = false;
     }
     ini.cancelUpdate();
-    const Windows &w = windows();
-    for (QWidget *window : {w.formNuvora.data(), w.FormSettings.data(), w.FormUDPInterface.data(), w.FormDebug.data()})
-        keepInSight(window);
     return read;
 }
 

@@ -16,6 +16,7 @@
 #include "tracememo.h"
 #include "udplink.h"
 #include "widgets.h"
+#include "windowplacement.h"
 
 #include <QCloseEvent>
 #include <QSignalBlocker>
@@ -226,19 +227,25 @@ void TformNuvora::FormCreate()
         ListViewAlerts->setColumnWidth(i, widths[i]);
 }
 
+void TformNuvora::setVisible(bool visible)
+{
+    // The settings are read as the window is first shown, before the window system has the
+    // window, so that its first frame already has the stored bounds, page and column widths, and
+    // the stored position is taken as that of the frame; a failure is reported in the first-show
+    // sequence, over the window.
+    if (visible && flagfirstime && !m_settingsRead) {
+        m_settingsRead = true;
+        m_settingsReadFailed = !nuvini::ReadnuvINIData();
+        m_frameAtRead = platform::newWindowFrame();
+    }
+    QMainWindow::setVisible(visible);
+}
+
 void TformNuvora::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (!flagfirstime)
         return;
-    // The settings are read now, before the window is on the screen, so that its first frame
-    // already has the stored bounds, page and column widths; a failure is reported in the
-    // first-show sequence, over the window.
-    if (!m_settingsRead) {
-        m_settingsRead = true;
-        m_settingsReadFailed = !nuvini::ReadnuvINIData();
-        m_frameAtRead = windowFrame();
-    }
     // The first-show sequence starts once the window has been painted (see event()), so that the
     // operator sees the window while the first fetches run. A window that is not painted soon
     // (shown minimised) still gets its first show, and its timer.
@@ -270,8 +277,9 @@ void TformNuvora::FormShow()
         }
     };
     step([this] {
-        // A desktop that frames a window only once it is on the screen gave it no frame when the
-        // settings were read, so the stored outer sizes were taken as inner ones: read them again.
+        // A window manager that gave the window another frame than it said it would (or said
+        // nothing) made the stored outer sizes wrong by the difference: read them again. The frame
+        // already stands where it was stored, so only the size changes.
         if (!m_settingsRead || windowFrame() != m_frameAtRead)
             nuvini::LoadnuvINIData();
         else if (m_settingsReadFailed)

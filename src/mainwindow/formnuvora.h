@@ -267,6 +267,8 @@ public:
     // Selects a tab from code, as the settings file does: no tab-change reaction.
     void selectPageQuietly(int index);
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -285,9 +287,9 @@ private:
     // Fetches of each source in a row that ran into the request's time limit.
     int m_nuvoraTimeouts = 0;
     int m_potaTimeouts = 0;
-    bool m_settingsRead = false;       // read when the window was first shown, before its first frame
+    bool m_settingsRead = false;       // read when the window was first shown, before it was created
     bool m_settingsReadFailed = false; // ... and that read stopped on an error, not yet reported
-    QMargins m_frameAtRead;            // the window's frame at that read
+    QMargins m_frameAtRead;            // the frame that read took the window to get
 };
 
 namespace nuvoraapiclient {

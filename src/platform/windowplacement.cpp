@@ -1,61 +1,211 @@
 #include "windowplacement.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
+#include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <optional>
+
+// An X11 window manager is asked for a window's frame where libxcb was found and Qt speaks X11.
+#if defined(Q_OS_UNIX) && defined(KYT_HAVE_XCB)
+#if QT_CONFIG(xcb)
+#define KYT_ASK_X11_FRAME
+#include <xcb/xcb.h>
+#endif
+#endif
 
 namespace platform {
 
 namespace {
 
-// Squared gap between two rectangles that do not meet (0 along an axis where they overlap).
-qint64 gapSquared(const QRect &a, const QRect &b)
+// A span along one axis in 64 bits, where stored values cannot overflow.
+struct Span {
+    qint64 start;
+    qint64 length;
+    qint64 end() const { return start + length; }
+};
+
+Span horizontal(const QRect &r)
 {
-    const qint64 dx = std::max<qint64>({0, qint64(b.left()) - a.right(), qint64(a.left()) - b.right()});
-    const qint64 dy = std::max<qint64>({0, qint64(b.top()) - a.bottom(), qint64(a.top()) - b.bottom()});
-    return dx * dx + dy * dy;
+    return {r.left(), r.width()};
 }
 
-// The start of a span of `length` at `start`, moved into [first, first + room) as far as it fits.
-int within(int start, int length, int first, int room)
+Span vertical(const QRect &r)
 {
-    return std::max(first, std::min(start, first + room - length));
+    return {r.top(), r.height()};
+}
+
+qint64 overlap(const Span &a, const Span &b)
+{
+    return std::max<qint64>(0, std::min(a.end(), b.end()) - std::max(a.start, b.start));
+}
+
+qint64 gap(const Span &a, const Span &b)
+{
+    return std::max<qint64>({0, b.start - a.end(), a.start - b.end()});
 }
 
 } // namespace
 
-QRect ontoNearestScreen(const QRect &outer, const QList<QRect> &screens)
+QRect placeInReach(const StoredBounds &stored, const QList<QRect> &screens, QSize minimum)
 {
-    // An empty window still has its corner somewhere.
-    const QRect probe(outer.topLeft(), outer.size().expandedTo(QSize(1, 1)));
-    const QRect *nearest = nullptr;
-    qint64 nearestGap = std::numeric_limits<qint64>::max();
+    minimum = minimum.expandedTo(QSize(1, 1));
+    Span x{stored.left, std::max<qint64>(stored.width, minimum.width())};
+    Span y{stored.top, std::max<qint64>(stored.height, minimum.height())};
+
+    // The screen the window overlaps most, else the nearest one (gaps in doubles: their squares
+    // do not fit 64 bits).
+    const QRect *chosen = nullptr;
+    qint64 mostOverlap = 0;
+    double leastGap = std::numeric_limits<double>::infinity();
     for (const QRect &screen : screens) {
         if (screen.isEmpty())
             continue;
-        if (screen.intersects(probe))
-            return outer;
-        const qint64 gap = gapSquared(probe, screen);
-        if (gap < nearestGap) {
-            nearestGap = gap;
-            nearest = &screen;
+        const qint64 shared = overlap(x, horizontal(screen)) * overlap(y, vertical(screen));
+        if (shared > mostOverlap) {
+            mostOverlap = shared;
+            chosen = &screen;
+        } else if (mostOverlap == 0) {
+            const double dx = double(gap(x, horizontal(screen)));
+            const double dy = double(gap(y, vertical(screen)));
+            if (dx * dx + dy * dy < leastGap) {
+                leastGap = dx * dx + dy * dy;
+                chosen = &screen;
+            }
         }
     }
-    if (!nearest)
-        return outer;
-    return QRect(QPoint(within(outer.left(), probe.width(), nearest->left(), nearest->width()),
-                        within(outer.top(), probe.height(), nearest->top(), nearest->height())),
-                 outer.size());
+    // No screen at all: the desktop's corner at the smallest size.
+    const QRect area = chosen ? *chosen : QRect(QPoint(0, 0), minimum);
+
+    // Cut to the screen; a window out of reach is then moved the least way that puts it wholly
+    // on the screen (or its top left corner on it, where it is larger).
+    const auto cut = [](Span s, Span room, qint64 least) {
+        s.length = std::max(least, std::min(s.length, room.length));
+        return s;
+    };
+    const auto inReach = [](Span s, Span room, bool wholeStart) {
+        const qint64 shown = std::min<qint64>(s.length, kInReach);
+        const qint64 first = wholeStart ? room.start : room.start - (s.length - shown);
+        return s.start >= first && s.start <= room.end() - shown;
+    };
+    const auto wholly = [](Span s, Span room) {
+        s.start = std::clamp(s.start, room.start, std::max(room.start, room.end() - s.length));
+        return s;
+    };
+    const Span across = horizontal(area);
+    const Span down = vertical(area);
+    x = cut(x, across, minimum.width());
+    y = cut(y, down, minimum.height());
+    // The title bar is the window's top: it may not lie above the screen.
+    if (!inReach(x, across, false) || !inReach(y, down, true)) {
+        x = wholly(x, across);
+        y = wholly(y, down);
+    }
+    return QRect(int(x.start), int(y.start), int(x.length), int(y.length));
 }
 
-QRect ontoNearestScreen(const QRect &outer)
+QRect placeInReach(const StoredBounds &stored, QSize minimum)
 {
     QList<QRect> areas;
     for (const QScreen *screen : QGuiApplication::screens())
         areas << screen->availableGeometry();
-    return ontoNearestScreen(outer, areas);
+    return placeInReach(stored, areas, minimum);
+}
+
+#ifdef KYT_ASK_X11_FRAME
+
+namespace {
+
+xcb_atom_t atom(xcb_connection_t *c, const char *name)
+{
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return found;
+}
+
+// The 32-bit values of a window's property, at most `count`.
+QList<quint32> property(xcb_connection_t *c, xcb_window_t window, xcb_atom_t name, xcb_atom_t type, quint32 count)
+{
+    QList<quint32> values;
+    xcb_get_property_reply_t *reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, type, 0, count), nullptr);
+    if (reply && reply->format == 32) {
+        const auto *data = static_cast<const quint32 *>(xcb_get_property_value(reply));
+        const int n = std::min<int>(xcb_get_property_value_length(reply) / 4, int(count));
+        for (int i = 0; i < n; ++i)
+            values << data[i];
+    }
+    std::free(reply);
+    return values;
+}
+
+// The frame an X11 window manager says it will give the window; none without an answer.
+QMargins requestedFrame(QWindow *window)
+{
+    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return {};
+    const auto win = xcb_window_t(window->winId());
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
+    if (!screen || request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE)
+        return {};
+    // Only a window manager that offers the request answers it: without one, nothing is waited for.
+    constexpr quint32 kMostSupported = 4096;
+    if (!property(c, screen->root, atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, kMostSupported).contains(request))
+        return {};
+    xcb_client_message_event_t ask;
+    std::memset(&ask, 0, sizeof ask);
+    ask.response_type = XCB_CLIENT_MESSAGE;
+    ask.format = 32;
+    ask.window = win;
+    ask.type = request;
+    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&ask));
+    xcb_flush(c);
+    // The window manager answers at once; one too busy to answer within the wait leaves the
+    // stored size to be corrected once the window is framed.
+    constexpr int kAnswerWaitMs = 1000;
+    QDeadlineTimer deadline(kAnswerWaitMs);
+    do {
+        const QList<quint32> e = property(c, win, extents, XCB_ATOM_CARDINAL, 4);
+        if (e.size() == 4) { // left, right, top, bottom
+            // No frame is wider than this; a larger answer would only make the window vanish.
+            const auto side = [](quint32 v) { return int(std::min<quint32>(v, 1000)); };
+            return QMargins(side(e[0]), side(e[2]), side(e[1]), side(e[3]));
+        }
+        QThread::msleep(2);
+    } while (!deadline.hasExpired());
+    return {};
+}
+
+} // namespace
+
+#endif
+
+QMargins newWindowFrame()
+{
+    static std::optional<QMargins> known;
+    if (!known) {
+        QWindow probe;
+        probe.create();
+        known = probe.frameMargins();
+#ifdef KYT_ASK_X11_FRAME
+        if (known->isNull())
+            known = requestedFrame(&probe);
+#endif
+    }
+    return *known;
 }
 
 } // namespace platform

@@ -1,17 +1,41 @@
 #pragma once
-// Keeping a window that was placed from stored bounds within sight.
+// Placing a window from stored bounds so that the operator can reach it.
 
 #include <QList>
+#include <QMargins>
 #include <QRect>
+#include <QSize>
 
 namespace platform {
 
-// The place for a window with the outer bounds `outer` given the screens' available areas: the
-// same bounds when any part of them lies on a screen, else the bounds moved (not resized) onto
-// the nearest screen, as far as they fit there from its top left.
-QRect ontoNearestScreen(const QRect &outer, const QList<QRect> &screens);
+// A window's outer bounds as a file stores them: any values, including ones whose sum does not fit
+// an int (a QRect cannot hold those).
+struct StoredBounds {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The outer bounds for a window stored as `stored`, given the screens' available areas and the
+// window's smallest outer size. The window goes to the screen it overlaps most, or to the nearest
+// one when it overlaps none, and a size larger than that screen's area is cut to it (never below
+// `minimum`). The window stays where it is while its top edge lies on the screen and at least
+// kInReach pixels of its width and height do, so that its title bar can be grabbed; otherwise it
+// is moved the least way that puts it wholly on the screen.
+QRect placeInReach(const StoredBounds &stored, const QList<QRect> &screens, QSize minimum);
 
 // The same over the screens the system has now.
-QRect ontoNearestScreen(const QRect &outer);
+QRect placeInReach(const StoredBounds &stored, QSize minimum);
+
+// How much of a window, along each side, stays on the screen at the least.
+constexpr int kInReach = 100;
+
+// The frame the system gives a new window, asked once: a window that is never shown is created
+// for it. Most systems know a window's frame as soon as the window exists; an X11 window manager
+// frames a window only when it is shown, so it is asked what frame it would give
+// (_NET_REQUEST_FRAME_EXTENTS) and its answer waited for a short while. No frame where neither
+// tells.
+QMargins newWindowFrame();
 
 } // namespace platform

@@ -15,6 +15,7 @@
 #include "services.h"
 #include "settings.h"
 #include "testmain.h"
+#include "windowplacement.h"
 #include "udpinterface.h"
 #include "udplink.h"
 
@@ -133,7 +134,7 @@ void changeEverySetting()
         *colour = c += 0x010101;
     Dirfiles = QStringLiteral("/tmp/my files/");
     DirSounds = QStringLiteral("/tmp/my sounds/");
-    settings::FormSettings->setGeometry(101, 102, 703, 504);
+    settings::FormSettings->setGeometry(101, 102, 753, 654); // no smaller than its layout lets it be
     udpinterface::FormUDPInterface->setGeometry(201, 202, 603, 404);
     kytdebug::FormDebug->setGeometry(301, 302, 503, 304);
     int port = 3000;
@@ -393,9 +394,11 @@ private slots:
         QCOMPARE(quietPage, 2);
         QCOMPARE(potaLog.colWidth(nuvgrid::COL_potalogNAME), 55);
         QCOMPARE(alerts.columnWidth(1), 77);
-        QCOMPARE(dialog.width(), 333); // never shown: it has no frame yet
+        // Outer sizes: a window never shown is taken to get the frame a new window gets.
+        const QMargins frame = platform::newWindowFrame();
+        QCOMPARE(dialog.width(), 333 - frame.left() - frame.right());
         QVERIFY(keyTick.isChecked());
-        QCOMPARE(udp.height(), 222);
+        QCOMPARE(udp.height(), 222 - frame.top() - frame.bottom());
         QVERIFY(udpMessages);
         QCOMPARE(debug.y(), debugHandedIn ? 44 : debugTop);
     }

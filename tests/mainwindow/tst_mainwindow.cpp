@@ -22,6 +22,8 @@
 #include <QSignalSpy>
 #include <QThread>
 
+#include <limits>
+
 using namespace kytmisc;
 using namespace nuvoraapiclient;
 using testsupport::ModalAnswerer;
@@ -148,9 +150,13 @@ private slots:
         testsupport::showMainWindow();
         QVERIFY(frame.painted);
         QVERIFY(!frame.firstShowHadRun); // the first fetches still wait for the first frame
-        QCOMPARE(frame.bounds, QRect(200, 100, 1300, 700));
+        // As stored, but no larger than the screen, nor smaller than the window can be.
+        const QSize least = formNuvora->minimumSize() + (formNuvora->frameGeometry().size() - formNuvora->size());
+        const QRect expected(200, 100, std::max(std::min(1300, screenArea().width()), least.width()),
+                             std::max(std::min(700, screenArea().height()), least.height()));
+        QCOMPARE(frame.bounds, expected);
         QCOMPARE(frame.page, 3);
-        QCOMPARE(formNuvora->frameGeometry(), QRect(200, 100, 1300, 700));
+        QCOMPARE(formNuvora->frameGeometry(), expected);
         QCOMPARE(formNuvora->PageControl1->currentIndex(), 3);
     }
 
@@ -170,37 +176,60 @@ private slots:
         QVERIFY(formNuvora->Timer1->isActive());
     }
 
-    // Bounds in the settings file, and where the window lies after the start: off every screen
-    // it is brought onto the nearest one, partly on a screen it stays where it was put.
-    void storedBoundsOffEveryScreenComeIntoSight_data()
+    // Bounds in the settings file, and where the window lies after the start: out of the operator's
+    // reach (off every screen, a sliver on one, the title bar above it) it is brought wholly onto
+    // the screen, in reach it stays where it was put; a size beyond the screen is cut to it.
+    void storedBoundsOutOfReachComeIntoSight_data()
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("window");
         QTest::addColumn<QPoint>("expected");
         const QRect s = screenArea();
         const QByteArray mainSize = "Nuv Height=400\r\nNuv Width=600\r\n";
+        const QByteArray extremes = "Left=2147483647\r\nTop=-2147483648\r\nWidth=2147483647\r\nHeight=2147483647\r\n";
+        const auto prefixed = [&extremes](const QByteArray &prefix) {
+            QByteArray keys;
+            for (const QByteArray &line : extremes.split('\n'))
+                if (!line.isEmpty())
+                    keys += prefix + line + '\n';
+            return keys;
+        };
         QTest::newRow("main window far to the right")
             << "[Form]\r\nNuv Top=100\r\nNuv Left=99999\r\n" + mainSize << "main" << QPoint(kFarEdge, 100);
         QTest::newRow("main window above and to the left")
             << "[Form]\r\nNuv Top=-3000\r\nNuv Left=-5000\r\n" + mainSize << "main" << s.topLeft();
         QTest::newRow("main window partly on the screen stays")
-            << "[Form]\r\nNuv Top=100\r\nNuv Left=" + QByteArray::number(s.right() - 10) + "\r\n" + mainSize << "main"
-            << QPoint(s.right() - 10, 100);
+            << "[Form]\r\nNuv Top=100\r\nNuv Left=" + QByteArray::number(s.right() - 200) + "\r\n" + mainSize
+            << "main" << QPoint(s.right() - 200, 100);
+        QTest::newRow("main window with a sliver on the screen")
+            << "[Form]\r\nNuv Top=100\r\nNuv Left=" + QByteArray::number(s.right() - 5) + "\r\n" + mainSize
+            << "main" << QPoint(kFarEdge, 100);
         QTest::newRow("main window larger than the screen")
             << QByteArray("[Form]\r\nNuv Top=50\r\nNuv Left=99999\r\nNuv Height=5000\r\nNuv Width=5000\r\n")
             << "main" << QPoint(s.left(), s.top());
+        QTest::newRow("main window at the ends of the integers")
+            << "[Form]\r\n" + prefixed("Nuv ") << "main" << QPoint(s.left(), s.top());
         QTest::newRow("settings dialog below")
             << QByteArray("[Form]\r\nSettings Top=99999\r\nSettings Left=10\r\nSettings Height=700\r\n"
                           "Settings Width=400\r\n")
             << "settings" << QPoint(10, kFarEdge);
+        QTest::newRow("settings dialog at the ends of the integers")
+            << "[Form]\r\n" + prefixed("Settings ") << "settings" << QPoint(s.left(), s.top());
         QTest::newRow("UDP window to the left")
             << QByteArray("[UDPInterface]\r\nwidth=300\r\nheight=200\r\ntop=50\r\nleft=-99999\r\n") << "udp"
             << QPoint(s.left(), 50);
+        QTest::newRow("UDP window with its title bar above the screen")
+            << "[UDPInterface]\r\nwidth=300\r\nheight=200\r\ntop=" + QByteArray::number(s.top() - 10) + "\r\nleft=20\r\n"
+            << "udp" << QPoint(20, s.top());
+        QTest::newRow("UDP window at the ends of the integers")
+            << "[UDPInterface]\r\n" + prefixed("").toLower() << "udp" << QPoint(s.left(), s.top());
         QTest::newRow("debug window below and to the right")
             << QByteArray("[Form]\r\nDebug Top=99999\r\nDebug Left=99999\r\nDebug Height=200\r\nDebug Width=300\r\n")
             << "debug" << QPoint(kFarEdge, kFarEdge);
+        QTest::newRow("debug window at the ends of the integers")
+            << "[Form]\r\n" + prefixed("Debug ") << "debug" << QPoint(s.left(), s.top());
     }
-    void storedBoundsOffEveryScreenComeIntoSight()
+    void storedBoundsOutOfReachComeIntoSight()
     {
         QFETCH(QByteArray, file);
         QFETCH(QString, window);
@@ -220,28 +249,56 @@ private slots:
         expected = {placed(expected.x(), outer.width(), s.left(), s.width()),
                     placed(expected.y(), outer.height(), s.top(), s.height())};
         QCOMPARE(outer.topLeft(), expected);
-        QVERIFY(outer.intersects(s));
+        // Cut to the screen, unless the window cannot be that small.
+        const QSize least = w->minimumSize() + (outer.size() - w->size());
+        QVERIFY2(outer.width() <= std::max(s.width(), least.width()) && outer.height() <= std::max(s.height(), least.height()),
+                 qPrintable(QStringLiteral("%1x%2").arg(outer.width()).arg(outer.height())));
         if (w == formNuvora)
             QCOMPARE(frame.bounds.topLeft(), expected);
     }
 
-    // With several screens the nearest one takes a window that lies off all of them.
-    void offScreenBoundsGoToTheNearestOfSeveralScreens_data()
+    // Where a window stored with these outer bounds is placed, over a wide screen with a smaller
+    // one to its right, for a window that cannot be smaller than 200 by 150.
+    void storedBoundsArePlacedInReach_data()
     {
-        QTest::addColumn<QRect>("bounds");
+        QTest::addColumn<QList<QRect>>("screens");
+        QTest::addColumn<QSize>("minimum");
+        QTest::addColumn<QList<int>>("stored"); // left, top, width, height
         QTest::addColumn<QRect>("expected");
-        // A wide screen and, to its right, a smaller one.
-        QTest::newRow("right of the right one") << QRect(5000, 500, 400, 300) << QRect(2800, 500, 400, 300);
-        QTest::newRow("below the left one") << QRect(100, 3000, 400, 300) << QRect(100, 780, 400, 300);
-        QTest::newRow("below the right one") << QRect(2500, 3000, 400, 300) << QRect(2500, 724, 400, 300);
-        QTest::newRow("left of the left one") << QRect(-900, 10, 400, 300) << QRect(0, 10, 400, 300);
-        QTest::newRow("on the right one") << QRect(3000, 10, 400, 300) << QRect(3000, 10, 400, 300);
+        constexpr int kMax = std::numeric_limits<int>::max();
+        constexpr int kMin = std::numeric_limits<int>::min();
+        const QList<QRect> two{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+        const QSize least(200, 150);
+        const auto row = [&](const char *name, QList<int> stored, QRect expected) {
+            QTest::newRow(name) << two << least << stored << expected;
+        };
+        row("on the left one", {100, 100, 800, 600}, QRect(100, 100, 800, 600));
+        row("across both, more on the right", {1800, 10, 400, 300}, QRect(1800, 10, 400, 300));
+        row("partly off the right one's far edge", {3000, 10, 400, 300}, QRect(3000, 10, 400, 300));
+        row("a sliver at the far right", {3195, 10, 400, 300}, QRect(2800, 10, 400, 300));
+        row("a sliver at the far left", {-395, 10, 400, 300}, QRect(0, 10, 400, 300));
+        row("the title bar above the top", {100, -20, 400, 300}, QRect(100, 0, 400, 300));
+        row("a few rows above the bottom", {100, 1075, 400, 300}, QRect(100, 780, 400, 300));
+        row("right of the right one", {5000, 500, 400, 300}, QRect(2800, 500, 400, 300));
+        row("below the left one", {100, 3000, 400, 300}, QRect(100, 780, 400, 300));
+        row("below the right one", {2500, 3000, 400, 300}, QRect(2500, 724, 400, 300));
+        row("left of the left one", {-900, 10, 400, 300}, QRect(0, 10, 400, 300));
+        row("larger than the screen", {0, 0, 5000, 5000}, QRect(0, 0, 1920, 1080));
+        row("smaller than it can be", {100, 100, 10, -5}, QRect(100, 100, 200, 150));
+        row("largest left, smallest top, largest size", {kMax, kMin, kMax, kMax}, QRect(1920, 0, 1280, 1024));
+        row("smallest left, largest top, smallest size", {kMin, kMax, kMin, kMin}, QRect(0, 930, 200, 150));
+        row("largest everything", {kMax, kMax, kMax, kMax}, QRect(1920, 0, 1280, 1024));
+        row("smallest everything", {kMin, kMin, kMin, kMin}, QRect(0, 0, 200, 150));
+        QTest::newRow("a smallest size beyond the screen")
+            << two << QSize(2500, 1200) << QList<int>{-2450, -10, 800, 600} << QRect(0, 0, 2500, 1200);
     }
-    void offScreenBoundsGoToTheNearestOfSeveralScreens()
+    void storedBoundsArePlacedInReach()
     {
-        QFETCH(QRect, bounds);
+        QFETCH(QList<QRect>, screens);
+        QFETCH(QSize, minimum);
+        QFETCH(QList<int>, stored);
         QFETCH(QRect, expected);
-        QCOMPARE(platform::ontoNearestScreen(bounds, {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)}), expected);
+        QCOMPARE(platform::placeInReach({stored[0], stored[1], stored[2], stored[3]}, screens, minimum), expected);
     }
 
     void firstShowKeepsTheLoadedAutoCopyOption()

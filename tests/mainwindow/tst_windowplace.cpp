@@ -1,0 +1,275 @@
+// Where the real program's window opens and what it saves, on a real X server under a real window
+// manager (Xvfb with openbox), as a user sees it: the window's frame is read from outside with
+// xwininfo while the program starts, and the program is ended with its menu "Exit" by the window
+// driver preloaded into it.
+
+#include "programdriver.h"
+#include "testmain.h"
+
+#include <QDir>
+#include <QLockFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using testsupport::freeUdpPort;
+using testsupport::readIni;
+using testsupport::waitUntil;
+using testsupport::WindowDriver;
+
+namespace {
+
+constexpr int kScreenWidth = 1920;
+constexpr int kScreenHeight = 1080;
+
+// An X server of its own on a free display, with openbox managing its windows.
+class DesktopWithWindowManager {
+public:
+    ~DesktopWithWindowManager()
+    {
+        for (QProcess *p : {&m_windowManager, &m_server}) {
+            if (p->state() != QProcess::NotRunning) {
+                p->terminate();
+                if (!p->waitForFinished(5000))
+                    p->kill();
+                p->waitForFinished(5000);
+            }
+        }
+    }
+
+    // Empty when the desktop is up, else why not.
+    QString start()
+    {
+        for (const char *tool : {"Xvfb", "openbox", "xwininfo", "xprop"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                return QStringLiteral("%1 is not installed (scripts/setup installs it)").arg(QLatin1String(tool));
+        // A display number that no other server holds: one that is taken makes Xvfb end at once.
+        for (int tries = 0; tries < 20; ++tries) {
+            const int number = 300 + (QCoreApplication::applicationPid() + tries * 37) % 600;
+            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+                continue;
+            m_display = QStringLiteral(":%1").arg(number);
+            m_server.start(QStringLiteral("Xvfb"),
+                           {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
+                            QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight), QStringLiteral("-nolisten"),
+                            QStringLiteral("tcp")});
+            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
+            if (waitUntil([&] { return QFile::exists(socket) || m_server.state() == QProcess::NotRunning; }, 10000)
+                && m_server.state() == QProcess::Running)
+                break;
+            m_server.kill();
+            m_server.waitForFinished(5000);
+            m_display.clear();
+        }
+        if (m_display.isEmpty())
+            return QStringLiteral("no X server could be started on a free display");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        m_windowManager.setProcessEnvironment(env);
+        m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        // The window manager is up once it names its check window on the root.
+        const bool managing = waitUntil(
+            [&] {
+                return run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                    .contains("window id");
+            },
+            10000);
+        return managing ? QString() : QStringLiteral("openbox did not start");
+    }
+
+    QString display() const { return m_display; }
+
+    // The output of an X tool run on this display.
+    QByteArray run(const QString &tool, const QStringList &args) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        p.setProcessEnvironment(env);
+        p.start(tool, args);
+        p.waitForFinished(5000);
+        return p.readAllStandardOutput();
+    }
+
+    // The frames the window manager put around the windows it manages, by window id: the root's
+    // children without a name, of a window's size.
+    QMap<QString, QRect> frames() const
+    {
+        static const QRegularExpression line(
+            QStringLiteral("^\\s+(0x[0-9a-f]+) \\(has no name\\): \\(\\)\\s+(\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+)"),
+            QRegularExpression::MultilineOption);
+        QMap<QString, QRect> found;
+        const QString tree = QString::fromLatin1(run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")}));
+        for (auto it = line.globalMatch(tree); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QRect r(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+            if (r.width() >= 100 && r.height() >= 100)
+                found.insert(m.captured(1), r);
+        }
+        return found;
+    }
+
+private:
+    QString m_display;
+    QProcess m_server;
+    QProcess m_windowManager;
+};
+
+} // namespace
+
+class TestWindowPlace : public QObject {
+    Q_OBJECT
+
+    // The program's listener port is fixed: runs of the programs' tests take turns.
+    QLockFile m_listenerLock{QDir::temp().filePath(QStringLiteral("kytnuv-listener-port.lock"))};
+    DesktopWithWindowManager m_desktop;
+    QTemporaryDir m_folder;
+    QString m_program;
+
+    // Writes the settings file beside the program: no spot source, the siblings' ports on free
+    // loopback ports that no one reads, and these lines.
+    void writeSettings(const QByteArray &lines)
+    {
+        QFile ini(m_folder.filePath(QStringLiteral("KYTNuv.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Items]\r\nNuv Spots=0\r\nPOTA Spots=0\r\n[UDP]\r\nPortLog=" + QByteArray::number(freeUdpPort())
+                  + "\r\nPortContest=" + QByteArray::number(freeUdpPort()) + "\r\n" + lines);
+    }
+
+    // Starts the program on the desktop, records where its main window's frame lies from the
+    // moment the window manager frames it until `watchMs` later, then ends it with "Exit".
+    void runAndExit(QList<QRect> &frameSeen, int watchMs)
+    {
+        WindowDriver driver;
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), m_desktop.display());
+        env.insert(QStringLiteral("LD_PRELOAD"), WindowDriver::library());
+        env.insert(QStringLiteral("KYT_WINDOW_DRIVER_PORT"), QString::number(driver.port()));
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(m_folder.path());
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        const QMap<QString, QRect> before = m_desktop.frames();
+        program.start(m_program, {});
+        QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
+
+        QString frame;
+        QVERIFY2(waitUntil(
+                     [&] {
+                         const QMap<QString, QRect> now = m_desktop.frames();
+                         for (auto it = now.cbegin(); it != now.cend(); ++it)
+                             if (!before.contains(it.key()))
+                                 frame = it.key();
+                         return !frame.isEmpty() || program.state() == QProcess::NotRunning;
+                     },
+                     30000)
+                     && !frame.isEmpty(),
+                 "the main window was never framed");
+        QDeadlineTimer watching(watchMs);
+        while (!watching.hasExpired()) {
+            const QRect r = m_desktop.frames().value(frame);
+            if (frameSeen.isEmpty() || frameSeen.last() != r)
+                frameSeen << r;
+            QThread::msleep(10);
+        }
+
+        QVERIFY2(driver.waitConnected(30000), "the preloaded window driver did not connect");
+        const WindowDriver::Answer answered = driver.call({"answer", "Btnok"});
+        QVERIFY2(answered.ok, qPrintable(answered.text));
+        driver.send({"menu", "Close1"});
+        QVERIFY2(waitUntil([&] { return program.state() == QProcess::NotRunning; }, 20000),
+                 "the program did not end after Exit");
+        const QByteArray output = program.readAll();
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(program.exitCode() == 0, output.constData());
+    }
+
+    QMap<QString, QString> savedSection(const QString &section)
+    {
+        return readIni(m_folder.filePath(QStringLiteral("KYTNuv.ini"))).value(section);
+    }
+
+    static QString shown(const QList<QRect> &rects)
+    {
+        QStringList texts;
+        for (const QRect &r : rects)
+            texts << QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+        return texts.join(QLatin1Char(' '));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (WindowDriver::library().isEmpty())
+            QSKIP("the window driver cannot be preloaded here (Linux only) or was not built");
+        if (const QString missing = m_desktop.start(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        QVERIFY2(m_listenerLock.tryLock(240000), "another run of the program's tests kept the listener port");
+        {
+            QUdpSocket probe;
+            QVERIFY2(probe.bind(QHostAddress(QHostAddress::LocalHost), 1949),
+                     "the program's UDP listener port 1949 is held by another process");
+        }
+        // The settings file is the executable's name with ".ini": the program runs from a copy.
+        QVERIFY(m_folder.isValid());
+        const QString program = qEnvironmentVariable("KYT_PROGRAM");
+        QVERIFY2(QFile::exists(program), "KYT_PROGRAM names no executable");
+        m_program = m_folder.filePath(QStringLiteral("KYTNuv"));
+        QVERIFY(QFile::copy(program, m_program));
+    }
+
+    // The frame is mapped where it was left and as large, and neither moves nor changes its size
+    // while the program starts; closed and opened again, it is there again.
+    void windowOpensWhereItWasLeftAndStaysThere()
+    {
+        writeSettings("[Form]\r\nNuv Top=100\r\nNuv Left=200\r\nNuv Height=700\r\nNuv Width=1300\r\n");
+        for (int run = 1; run <= 2; ++run) {
+            QList<QRect> frameSeen;
+            runAndExit(frameSeen, 1500);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY2(frameSeen == QList<QRect>{QRect(200, 100, 1300, 700)},
+                     qPrintable(QStringLiteral("run %1: the frame went %2").arg(run).arg(shown(frameSeen))));
+            const QMap<QString, QString> form = savedSection(QStringLiteral("Form"));
+            QCOMPARE(form.value("Nuv Left"), QStringLiteral("200"));
+            QCOMPARE(form.value("Nuv Top"), QStringLiteral("100"));
+            QCOMPARE(form.value("Nuv Width"), QStringLiteral("1300"));
+            QCOMPARE(form.value("Nuv Height"), QStringLiteral("700"));
+        }
+    }
+
+    // Bounds at the ends of the integers for every window the file keeps: the main window opens
+    // wholly on the screen, "Exit" ends the program, and every window's saved bounds are on it.
+    void extremeBoundsOpenOnTheScreenAndExitWorks()
+    {
+        const QByteArray values[] = {"2147483647", "-2147483648", "2147483647", "2147483647"};
+        const QList<QList<QByteArray>> windows{{"Form", "Nuv Left", "Nuv Top", "Nuv Width", "Nuv Height"},
+                                               {"Form", "Settings Left", "Settings Top", "Settings Width", "Settings Height"},
+                                               {"Form", "Debug Left", "Debug Top", "Debug Width", "Debug Height"},
+                                               {"UDPInterface", "left", "top", "width", "height"}};
+        QByteArray form = "[Form]\r\n", udp = "[UDPInterface]\r\n";
+        for (const QList<QByteArray> &w : windows)
+            for (int i = 0; i < 4; ++i)
+                (w[0] == "Form" ? form : udp) += w[i + 1] + '=' + values[i] + "\r\n";
+        writeSettings(form + udp);
+
+        QList<QRect> frameSeen;
+        runAndExit(frameSeen, 1000);
+        if (QTest::currentTestFailed())
+            return;
+        const QRect screen(0, 0, kScreenWidth, kScreenHeight);
+        QVERIFY2(screen.contains(frameSeen.last()), qPrintable(shown(frameSeen)));
+        for (const QList<QByteArray> &w : windows) {
+            const QMap<QString, QString> saved = savedSection(QString::fromLatin1(w[0]));
+            const QRect bounds(saved.value(QString::fromLatin1(w[1])).toInt(), saved.value(QString::fromLatin1(w[2])).toInt(),
+                               saved.value(QString::fromLatin1(w[3])).toInt(), saved.value(QString::fromLatin1(w[4])).toInt());
+            QVERIFY2(screen.contains(bounds) && !bounds.isEmpty(),
+                     qPrintable(QString::fromLatin1(w[1]) + QStringLiteral(": ") + shown({bounds})));
+        }
+    }
+};
+
+KYT_TEST_MAIN(TestWindowPlace)
+#include "tst_windowplace.moc"
