@@ -236,7 +236,7 @@ void TformNuvora::showEvent(QShowEvent *event)
     // first-show sequence, over the window.
     if (!m_settingsRead) {
         m_settingsRead = true;
-        m_settingsReadFailed = !nuvini::ReadnuvINIData();
+        m_settingsReadFailed = !nuvini::ReadnuvINIData(&m_settingsReadError);
         m_frameAtRead = windowFrame();
     }
     // The first-show sequence starts once the window has been painted (see event()), so that the
@@ -275,7 +275,7 @@ void TformNuvora::FormShow()
         if (!m_settingsRead || windowFrame() != m_frameAtRead)
             nuvini::LoadnuvINIData();
         else if (m_settingsReadFailed)
-            nuvini::ReportnuvINILoadFailure();
+            nuvini::ReportnuvINILoadFailure(m_settingsReadError);
     });
     {
         const AutoCopyHeldOff heldOff;

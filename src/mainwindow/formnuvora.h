@@ -287,6 +287,7 @@ private:
     int m_potaTimeouts = 0;
     bool m_settingsRead = false;       // read when the window was first shown, before its first frame
     bool m_settingsReadFailed = false; // ... and that read stopped on an error, not yet reported
+    QString m_settingsReadError;       // ... and why, when the file could not be read
     QMargins m_frameAtRead;            // the window's frame at that read
 };
 

@@ -8,10 +8,13 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -47,30 +50,6 @@ bool sameName(const QString &a, const QString &b)
     return nameKey(a) == nameKey(b);
 }
 
-// The section name of a "[name]" line.
-std::optional<QString> sectionOf(const QString &line)
-{
-    const QString t = trimBlanks(line);
-    if (!t.startsWith(QLatin1Char('[')))
-        return std::nullopt;
-    const qsizetype close = t.indexOf(QLatin1Char(']'));
-    if (close < 0)
-        return std::nullopt;
-    return trimBlanks(t.mid(1, close - 1));
-}
-
-// Key and raw value of a "key=value" line; comments and other lines give nothing.
-std::optional<std::pair<QString, QString>> entryOf(const QString &line)
-{
-    const QString t = trimBlanks(line);
-    if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('[')))
-        return std::nullopt;
-    const qsizetype eq = t.indexOf(QLatin1Char('='));
-    if (eq < 0)
-        return std::nullopt;
-    return std::make_pair(trimBlanks(t.left(eq)), t.mid(eq + 1));
-}
-
 QString cleanValue(const QString &raw)
 {
     QString v = trimBlanks(raw);
@@ -104,55 +83,72 @@ std::optional<int> parseInteger(const QString &text)
     return int(v);
 }
 
-// A line's text: UTF-8 when its bytes are UTF-8, else Latin-1 (as another program may write).
-QString decodeLine(const QByteArray &raw)
+// What the file's lines are written in; see the header.
+enum class Encoding { Latin1, Utf8, Utf8Bom, Utf16LE, Utf16BE };
+
+constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
+constexpr char kUtf16LEBom[] = "\xFF\xFE";
+constexpr char kUtf16BEBom[] = "\xFE\xFF";
+
+bool isBlankByte(char c)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(raw);
-    if (utf8.hasError())
-        text = QString::fromLatin1(raw);
-    return text;
+    return uchar(c) <= 32;
 }
 
-using Line = IniFile::Line;
-
-Line makeLine(const QString &text)
+char foldAscii(char c)
 {
-    return {text.toUtf8(), QByteArrayLiteral("\r\n"), text};
+    return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
 }
 
-// Index of the value line of a key, and the range of its section's lines.
-struct Place {
-    qsizetype sectionLine = -1; // the "[name]" line
-    qsizetype lastLine = -1;    // the section's last non-empty line
-    qsizetype keyLine = -1;
+// FNV-1a over the UTF-16 units of a case-folded name. An ASCII name hashes its bytes folded to
+// lower case, which gives the same value as its folded text would, without making that text.
+constexpr quint32 kHashStart = 2166136261u;
+quint32 hashUnit(quint32 h, char16_t u)
+{
+    return (h ^ u) * 16777619u;
+}
+
+quint32 hashFolded(const QString &folded)
+{
+    quint32 h = kHashStart;
+    for (const QChar c : folded)
+        h = hashUnit(h, c.unicode());
+    return h;
+}
+
+// A part of the text: [begin, end).
+struct Span {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    qsizetype size() const { return end - begin; }
 };
 
-Place locate(const QList<Line> &lines, const QString &section, const QString &key)
-{
-    Place p;
-    bool inside = false;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString &text = lines[i].text;
-        if (const auto name = sectionOf(text)) {
-            inside = false;
-            if (p.sectionLine < 0 && sameName(*name, section)) {
-                p.sectionLine = p.lastLine = i;
-                inside = true;
-            }
-            continue;
-        }
-        if (!inside)
-            continue;
-        if (!trimBlanks(text).isEmpty())
-            p.lastLine = i;
-        if (p.keyLine < 0 && !key.isNull()) {
-            if (const auto e = entryOf(text); e && sameName(e->first, key))
-                p.keyLine = i;
-        }
+// Names found in the file, by the hash of their folded text: the first line of each name. Lines
+// whose hash another name holds already (rare) are kept apart, in file order.
+class NameIndex {
+public:
+    template <typename Same> void insert(quint32 hash, quint32 line, Same &&sameName)
+    {
+        const auto it = m_first.constFind(hash);
+        if (it == m_first.cend())
+            m_first.insert(hash, line);
+        else if (!sameName(*it, line))
+            m_others.push_back({hash, line});
     }
-    return p;
-}
+    template <typename Is> std::optional<quint32> find(quint32 hash, Is &&isName) const
+    {
+        if (const auto it = m_first.constFind(hash); it != m_first.cend() && isName(*it))
+            return *it;
+        for (const auto &[h, line] : m_others)
+            if (h == hash && isName(line))
+                return line;
+        return std::nullopt;
+    }
+
+private:
+    QHash<quint32, quint32> m_first;
+    std::vector<std::pair<quint32, quint32>> m_others;
+};
 
 QString &overridePath()
 {
@@ -160,31 +156,36 @@ QString &overridePath()
     return path;
 }
 
+QString tooLargeToRead()
+{
+    return QStringLiteral("The file is larger than %1 MiB.").arg(IniFile::maxFileSize / (1024 * 1024));
+}
+
 } // namespace
 
-// The file's lines, an index of their first section of each name and of the first line of each
-// key in it, and writes gathered over them: each read and write is one look-up, and the new
-// lines are made in one pass.
+// The file's text, kept once as 8-bit units (the file's own bytes, or UTF-8 for a UTF-16 file),
+// its lines as offsets into it, an index of the first section of each name and, made when a
+// section is first looked into, of the first line of each key in it; and writes gathered over
+// them. Each read and write is one look-up, and the new file is made in one pass.
 class IniFile::Content {
 public:
-    explicit Content(QList<Line> lines) : m_lines(std::move(lines))
+    explicit Content(QByteArray bytes)
     {
-        QString inside; // the name key of the section being indexed; null outside a first one
-        for (qsizetype i = 0; i < m_lines.size(); ++i) {
-            const QString &text = m_lines[i].text;
-            if (const auto name = sectionOf(text)) {
-                inside = nameKey(*name);
-                if (m_sections.contains(inside))
-                    inside = QString(); // a later section of the same name is not read
-                else
-                    m_sections.insert(inside, Section{i, i, {}});
-                continue;
-            }
-            if (inside.isNull())
-                continue;
-            if (!trimBlanks(text).isEmpty())
-                m_sections[inside].last = i;
+        if (bytes.startsWith(kUtf16LEBom) || bytes.startsWith(kUtf16BEBom)) {
+            m_encoding = bytes.startsWith(kUtf16LEBom) ? Encoding::Utf16LE : Encoding::Utf16BE;
+            QStringDecoder utf16(m_encoding == Encoding::Utf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+            const QString text = utf16.decode(QByteArrayView(bytes).sliced(2));
+            bytes = QByteArray();
+            m_text = text.toUtf8();
+        } else if (bytes.startsWith(kUtf8Bom)) {
+            m_encoding = Encoding::Utf8Bom;
+            m_text = std::move(bytes);
+            m_text.remove(0, 3);
+        } else {
+            m_text = std::move(bytes);
+            m_encoding = m_text.isValidUtf8() ? Encoding::Utf8 : Encoding::Latin1;
         }
+        split();
     }
 
     std::optional<QString> value(const QString &section, const QString &key) const
@@ -194,7 +195,32 @@ public:
         const auto line = keyLine(section, key);
         if (!line)
             return std::nullopt;
-        return cleanValue(entryOf(m_lines[*line].text)->second);
+        return cleanValue(decode(entryOf(*line)->second));
+    }
+
+    bool hasSection(const QString &section) const
+    {
+        return sectionLine(section).has_value()
+            || std::any_of(m_writes.cbegin(), m_writes.cend(), [&](const Write &w) { return sameName(w.section, section); });
+    }
+    bool hasKey(const QString &section, const QString &key) const
+    {
+        return m_writeAt.contains(writeKey(section, key)) || keyLine(section, key).has_value();
+    }
+
+    // The key names of the section's lines, in file order, then those of its gathered writes.
+    QStringList keyNames(const QString &section) const
+    {
+        QStringList names;
+        if (const auto header = sectionLine(section)) {
+            for (quint32 i = *header + 1; i < lineCount() && !sectionNameOf(i); ++i)
+                if (const auto e = entryOf(i))
+                    names << decode(e->first);
+        }
+        for (const Write &w : m_writes)
+            if (sameName(w.section, section) && !keyLine(w.section, w.key))
+                names << w.key;
+        return names;
     }
 
     void put(const QString &section, const QString &key, const QString &value)
@@ -209,100 +235,286 @@ public:
         }
     }
 
-    // The lines with the writes made: a key's line replaced where it stands (kept byte for byte
-    // when its value does not change), a missing key added after its section's last line, a
+    // The file's bytes with the writes made: a key's line replaced where it stands (kept byte for
+    // byte when its value does not change), a missing key added after its section's last line, a
     // missing section added at the end, each in the order of the writes.
-    QList<Line> merged() const
+    QByteArray fileBytes() const
     {
-        QHash<qsizetype, QString> replaced;
-        QHash<qsizetype, QStringList> added;
+        QHash<quint32, QString> replaced;
+        QHash<quint32, QStringList> added;
         QStringList newSectionOrder;
         QHash<QString, QStringList> newSections;
+        bool allLatin1 = true;
+        const auto note = [&allLatin1](const QString &text) {
+            allLatin1 = allLatin1 && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 256; });
+            return text;
+        };
         for (const Write &w : m_writes) {
-            const QString entry = w.key + QLatin1Char('=') + w.value;
+            const QString entry = note(w.key + QLatin1Char('=') + w.value);
             const QString name = nameKey(w.section);
-            const auto s = m_sections.constFind(name);
-            if (s == m_sections.cend()) {
+            if (const auto header = sectionLine(w.section); !header) {
                 QStringList &lines = newSections[name];
                 if (lines.isEmpty()) {
                     newSectionOrder << name;
-                    lines << QLatin1Char('[') + w.section + QLatin1Char(']');
+                    lines << note(QLatin1Char('[') + w.section + QLatin1Char(']'));
                 }
                 lines << entry;
             } else if (const auto line = keyLine(w.section, w.key)) {
-                if (cleanValue(entryOf(m_lines[*line].text)->second) != w.value)
+                if (cleanValue(decode(entryOf(*line)->second)) != w.value)
                     replaced.insert(*line, entry);
             } else {
-                added[s->last] << entry;
+                added[sectionOf(*header).last] << entry;
             }
         }
-        QList<Line> out;
-        out.reserve(m_lines.size() + m_writes.size() * 2);
-        for (qsizetype i = 0; i < m_lines.size(); ++i) {
-            out << m_lines[i];
-            if (const auto r = replaced.constFind(i); r != replaced.cend()) {
-                const QByteArray eol = out.back().eol;
-                out.back() = makeLine(*r);
-                out.back().eol = eol;
-            }
-            if (const auto a = added.constFind(i); a != added.cend())
-                append(out, *a);
+        // An 8-bit file takes what Latin-1 holds; anything else makes the whole file UTF-8.
+        const bool toUtf8 = m_encoding == Encoding::Latin1 && !allLatin1;
+        const bool latin1 = m_encoding == Encoding::Latin1 && !toUtf8;
+        const auto encode = [latin1](const QString &text) { return latin1 ? text.toLatin1() : text.toUtf8(); };
+
+        QByteArray out;
+        out.reserve(m_text.size() + m_writes.size() * 64);
+        const quint32 lines = lineCount();
+        const auto appendAdded = [&](const QStringList &texts) {
+            for (const QString &text : texts)
+                out.append(encode(text)).append(m_eol);
+        };
+        for (quint32 i = 0; i < lines; ++i) {
+            const Span content = contentOf(i);
+            if (const auto r = replaced.constFind(i); r != replaced.cend())
+                out.append(encode(*r));
+            else if (toUtf8)
+                out.append(QString::fromLatin1(bytesOf(content)).toUtf8());
+            else
+                out.append(bytesOf(content));
+            const auto a = added.constFind(i);
+            const bool more = a != added.cend() || (i + 1 == lines && !newSectionOrder.isEmpty());
+            if (content.end < qsizetype(m_starts[i + 1]) || more)
+                out.append(m_eol);
+            if (a != added.cend())
+                appendAdded(*a);
         }
         for (const QString &name : newSectionOrder)
-            append(out, newSections.value(name));
+            appendAdded(newSections.value(name));
+
+        switch (m_encoding) {
+        case Encoding::Latin1:
+        case Encoding::Utf8:
+            return out;
+        case Encoding::Utf8Bom:
+            return out.prepend(kUtf8Bom);
+        case Encoding::Utf16LE:
+        case Encoding::Utf16BE: {
+            const bool le = m_encoding == Encoding::Utf16LE;
+            const QString text = QString::fromUtf8(out);
+            out = QByteArray();
+            QStringEncoder utf16(le ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE);
+            return QByteArray(le ? kUtf16LEBom : kUtf16BEBom) + QByteArray(utf16.encode(text));
+        }
+        }
         return out;
     }
 
 private:
-    struct Section {
-        qsizetype header = -1;
-        qsizetype last = -1; // the section's last non-empty line
-        // The first line of each key, made when the section is first looked into: sections
-        // that hold what the program never reads cost nothing more.
-        mutable std::optional<QHash<QString, qsizetype>> keys;
-    };
     struct Write {
         QString section;
         QString key;
         QString value;
     };
+    // A section looked into: its last non-empty line and the first line of each key in it.
+    struct Section {
+        quint32 last = 0;
+        NameIndex keys;
+    };
+
+    quint32 lineCount() const { return quint32(m_starts.size() - 1); }
+
+    // Line i spans [m_starts[i], m_starts[i + 1]), its line end included.
+    void split()
+    {
+        const char *p = m_text.constData();
+        const qsizetype n = m_text.size();
+        m_starts.reserve(std::size_t(std::count_if(p, p + n, [](char c) { return c == '\n' || c == '\r'; })) + 2);
+        m_starts.push_back(0);
+        qsizetype lf = 0;
+        qsizetype crlf = 0;
+        qsizetype cr = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char c = p[i];
+            if (c == '\n') {
+                ++lf;
+            } else if (c == '\r') {
+                if (i + 1 < n && p[i + 1] == '\n') {
+                    ++i;
+                    ++crlf;
+                } else {
+                    ++cr;
+                }
+            } else {
+                continue;
+            }
+            m_starts.push_back(quint32(i + 1));
+        }
+        if (m_starts.back() != quint32(n))
+            m_starts.push_back(quint32(n)); // a last line without a line end
+        // New lines end as most lines do; ties and a file without line ends go to CR LF.
+        if (lf > crlf && lf >= cr)
+            m_eol = QByteArrayLiteral("\n");
+        else if (cr > crlf && cr > lf)
+            m_eol = QByteArrayLiteral("\r");
+        else
+            m_eol = QByteArrayLiteral("\r\n");
+
+        for (quint32 i = 0; i < lineCount(); ++i) {
+            if (const auto name = sectionNameOf(i)) {
+                m_sections.insert(hashOf(*name), i,
+                                  [this](quint32 a, quint32 b) { return sameNames(*sectionNameOf(a), *sectionNameOf(b)); });
+            }
+        }
+    }
+
+    QByteArrayView bytesOf(Span s) const { return QByteArrayView(m_text.constData() + s.begin, s.size()); }
+
+    QString decode(Span s) const
+    {
+        return m_encoding == Encoding::Latin1 ? QString::fromLatin1(bytesOf(s)) : QString::fromUtf8(bytesOf(s));
+    }
+
+    // The line without its line end.
+    Span contentOf(quint32 i) const
+    {
+        Span s{qsizetype(m_starts[i]), qsizetype(m_starts[i + 1])};
+        if (s.end > s.begin && m_text[s.end - 1] == '\n')
+            --s.end;
+        if (s.end > s.begin && m_text[s.end - 1] == '\r')
+            --s.end;
+        return s;
+    }
+
+    Span trimmed(Span s) const
+    {
+        while (s.begin < s.end && isBlankByte(m_text[s.begin]))
+            ++s.begin;
+        while (s.end > s.begin && isBlankByte(m_text[s.end - 1]))
+            --s.end;
+        return s;
+    }
+
+    qsizetype indexIn(Span s, char c) const
+    {
+        const void *at = std::memchr(m_text.constData() + s.begin, c, std::size_t(s.size()));
+        return at ? static_cast<const char *>(at) - m_text.constData() : -1;
+    }
+
+    // The name of a "[name]" line.
+    std::optional<Span> sectionNameOf(quint32 i) const
+    {
+        const Span t = trimmed(contentOf(i));
+        if (t.size() == 0 || m_text[t.begin] != '[')
+            return std::nullopt;
+        const qsizetype close = indexIn(t, ']');
+        if (close < 0)
+            return std::nullopt;
+        return trimmed(Span{t.begin + 1, close});
+    }
+
+    // Key and raw value of a "key=value" line; comments and other lines give nothing.
+    std::optional<std::pair<Span, Span>> entryOf(quint32 i) const
+    {
+        const Span t = trimmed(contentOf(i));
+        if (t.size() == 0 || m_text[t.begin] == ';' || m_text[t.begin] == '[')
+            return std::nullopt;
+        const qsizetype eq = indexIn(t, '=');
+        if (eq < 0)
+            return std::nullopt;
+        return std::make_pair(trimmed(Span{t.begin, eq}), Span{eq + 1, t.end});
+    }
+
+    bool isAscii(Span s) const
+    {
+        const char *p = m_text.constData();
+        return std::all_of(p + s.begin, p + s.end, [](char c) { return uchar(c) < 0x80; });
+    }
+
+    quint32 hashOf(Span name) const
+    {
+        if (!isAscii(name))
+            return hashFolded(decode(name).toCaseFolded());
+        quint32 h = kHashStart;
+        for (qsizetype i = name.begin; i < name.end; ++i)
+            h = hashUnit(h, char16_t(uchar(foldAscii(m_text[i]))));
+        return h;
+    }
+
+    bool sameNames(Span a, Span b) const
+    {
+        if (isAscii(a) && isAscii(b)) {
+            if (a.size() != b.size())
+                return false;
+            for (qsizetype i = 0; i < a.size(); ++i)
+                if (foldAscii(m_text[a.begin + i]) != foldAscii(m_text[b.begin + i]))
+                    return false;
+            return true;
+        }
+        return decode(a).toCaseFolded() == decode(b).toCaseFolded();
+    }
+
+    // Whether the name in the file is the folded name.
+    bool isName(Span name, const QString &folded) const
+    {
+        if (!isAscii(name))
+            return decode(name).toCaseFolded() == folded;
+        if (name.size() != folded.size())
+            return false;
+        for (qsizetype i = 0; i < name.size(); ++i)
+            if (char16_t(uchar(foldAscii(m_text[name.begin + i]))) != folded[i].unicode())
+                return false;
+        return true;
+    }
+
+    std::optional<quint32> sectionLine(const QString &section) const
+    {
+        const QString folded = nameKey(section);
+        return m_sections.find(hashFolded(folded), [&](quint32 line) { return isName(*sectionNameOf(line), folded); });
+    }
+
+    // The section of the "[name]" line, looked into the first time it is asked for.
+    const Section &sectionOf(quint32 header) const
+    {
+        if (const auto it = m_lookedInto.constFind(header); it != m_lookedInto.cend())
+            return *it;
+        Section s;
+        s.last = header;
+        for (quint32 i = header + 1; i < lineCount() && !sectionNameOf(i); ++i) {
+            if (trimmed(contentOf(i)).size() > 0)
+                s.last = i;
+            if (const auto e = entryOf(i))
+                s.keys.insert(hashOf(e->first), i,
+                              [this](quint32 a, quint32 b) { return sameNames(entryOf(a)->first, entryOf(b)->first); });
+        }
+        return *m_lookedInto.insert(header, std::move(s));
+    }
+
+    std::optional<quint32> keyLine(const QString &section, const QString &key) const
+    {
+        const auto header = sectionLine(section);
+        if (!header)
+            return std::nullopt;
+        const QString folded = nameKey(key);
+        return sectionOf(*header).keys.find(hashFolded(folded),
+                                            [&](quint32 line) { return isName(entryOf(line)->first, folded); });
+    }
 
     static QString writeKey(const QString &section, const QString &key)
     {
         return nameKey(section) + QLatin1Char('\n') + nameKey(key);
     }
 
-    std::optional<qsizetype> keyLine(const QString &section, const QString &key) const
-    {
-        const auto s = m_sections.constFind(nameKey(section));
-        if (s == m_sections.cend())
-            return std::nullopt;
-        if (!s->keys) {
-            s->keys.emplace();
-            for (qsizetype i = s->header + 1; i <= s->last; ++i) {
-                if (const auto e = entryOf(m_lines[i].text)) {
-                    const QString name = nameKey(e->first);
-                    if (!s->keys->contains(name))
-                        s->keys->insert(name, i);
-                }
-            }
-        }
-        const auto line = s->keys->constFind(nameKey(key));
-        if (line == s->keys->cend())
-            return std::nullopt;
-        return *line;
-    }
-
-    static void append(QList<Line> &out, const QStringList &texts)
-    {
-        if (!out.isEmpty() && out.back().eol.isEmpty())
-            out.back().eol = QByteArrayLiteral("\r\n");
-        for (const QString &text : texts)
-            out << makeLine(text);
-    }
-
-    QList<Line> m_lines;
-    QHash<QString, Section> m_sections;
+    QByteArray m_text;
+    Encoding m_encoding = Encoding::Utf8;
+    QByteArray m_eol;
+    std::vector<quint32> m_starts;
+    NameIndex m_sections;
+    mutable QHash<quint32, Section> m_lookedInto;
     QList<Write> m_writes;
     QHash<QString, qsizetype> m_writeAt;
 };
@@ -311,75 +523,64 @@ IniFile::IniFile(const QString &fileName) : m_fileName(fileName) {}
 
 IniFile::~IniFile() = default;
 
-bool IniFile::load(QList<Line> &lines) const
+std::unique_ptr<IniFile::Content> IniFile::load() const
 {
-    lines.clear();
     QFile f(m_fileName);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QString reason;
+    if (!openForReading(f, &reason)) {
         // Only a missing file reads as empty; one that exists but cannot be read is an error, so
         // that a write never replaces it.
-        return !QFileInfo::exists(m_fileName) && !QFileInfo(m_fileName).isSymLink();
+        if (!QFileInfo::exists(m_fileName) && !QFileInfo(m_fileName).isSymLink())
+            return std::make_unique<Content>(QByteArray());
+        m_lastError = reason;
+        return nullptr;
     }
-    if (f.size() > kMaxFileSize)
-        return false;
-    const QByteArray data = readBounded(f, kMaxFileSize);
-    if (f.error() != QFileDevice::NoError || data.size() > kMaxFileSize)
-        return false;
-    lines.reserve(data.count('\n') + 1);
-    qsizetype start = 0;
-    while (start < data.size()) {
-        qsizetype nl = data.indexOf('\n', start);
-        Line line;
-        if (nl < 0) {
-            line.raw = data.mid(start);
-            start = data.size();
-        } else {
-            qsizetype end = nl;
-            if (end > start && data[end - 1] == '\r')
-                --end;
-            line.raw = data.mid(start, end - start);
-            line.eol = end < nl ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
-            start = nl + 1;
-        }
-        line.text = decodeLine(line.raw);
-        if (lines.isEmpty() && line.text.startsWith(QChar(0xFEFF)))
-            line.text.remove(0, 1);
-        lines << std::move(line);
+    if (f.size() > kMaxFileSize) {
+        m_lastError = tooLargeToRead();
+        return nullptr;
     }
-    return true;
+    QByteArray data = readBounded(f, kMaxFileSize);
+    if (f.error() != QFileDevice::NoError) {
+        m_lastError = f.errorString();
+        return nullptr;
+    }
+    if (data.size() > kMaxFileSize) {
+        m_lastError = tooLargeToRead();
+        return nullptr;
+    }
+    return std::make_unique<Content>(std::move(data));
 }
 
-bool IniFile::save(const QList<Line> &lines) const
+bool IniFile::save(const Content &content)
 {
-    qsizetype size = 0;
-    for (const Line &line : lines)
-        size += line.raw.size() + line.eol.size();
-    QByteArray out;
-    out.reserve(size);
-    for (const Line &line : lines)
-        out.append(line.raw).append(line.eol);
-
+    const QByteArray out = content.fileBytes();
+    // The next read would refuse the file, and every save after it would fail too.
+    if (out.size() > kMaxFileSize) {
+        m_lastError = QStringLiteral("The settings would make the file larger than %1 MiB.")
+                          .arg(maxFileSize / (1024 * 1024));
+        return false;
+    }
     // Owner only: the file holds the operator's API key. Set on the temporary file, so the
     // settings are never readable by others, not even for a moment.
-    return bool(replaceFile(m_fileName, out, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const ReplacedFile saved = replaceFile(m_fileName, out, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!saved)
+        m_lastError = saved.error;
+    return bool(saved);
 }
 
-QList<Line> IniFile::current() const
+// The file as it stands; an unreadable file reads as empty: every read gives its default.
+std::unique_ptr<IniFile::Content> IniFile::current() const
 {
-    if (m_update)
-        return m_update->merged();
-    QList<Line> lines;
-    load(lines); // an unreadable file reads as empty: every read gives its default
-    return lines;
+    if (auto content = load())
+        return content;
+    return std::make_unique<Content>(QByteArray());
 }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
 {
     if (m_update)
         return m_update->value(section, key).value_or(defaultValue);
-    QList<Line> lines;
-    load(lines); // an unreadable file reads as empty: every read gives its default
-    return Content(std::move(lines)).value(section, key).value_or(defaultValue);
+    return current()->value(section, key).value_or(defaultValue);
 }
 
 int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const
@@ -395,25 +596,23 @@ bool IniFile::readBool(const QString &section, const QString &key, bool defaultV
 
 bool IniFile::sectionExists(const QString &section) const
 {
-    return locate(current(), section, QString()).sectionLine >= 0;
+    if (m_update)
+        return m_update->hasSection(section);
+    return current()->hasSection(section);
 }
 
 bool IniFile::valueExists(const QString &section, const QString &key) const
 {
-    return locate(current(), section, key).keyLine >= 0;
+    if (m_update)
+        return m_update->hasKey(section, key);
+    return current()->hasKey(section, key);
 }
 
 QStringList IniFile::readSection(const QString &section) const
 {
-    const QList<Line> lines = current();
-    const Place p = locate(lines, section, QString());
-    QStringList keys;
-    if (p.sectionLine < 0)
-        return keys;
-    for (qsizetype i = p.sectionLine + 1; i < lines.size() && !sectionOf(lines[i].text); ++i)
-        if (const auto e = entryOf(lines[i].text))
-            keys << e->first;
-    return keys;
+    if (m_update)
+        return m_update->keyNames(section);
+    return current()->keyNames(section);
 }
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
@@ -422,12 +621,11 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
         m_update->put(section, key, value);
         return true;
     }
-    QList<Line> lines;
-    if (!load(lines))
+    const std::unique_ptr<Content> content = load();
+    if (!content)
         return false;
-    Content content(std::move(lines));
-    content.put(section, key, value);
-    return save(content.merged());
+    content->put(section, key, value);
+    return save(*content);
 }
 
 bool IniFile::writeInteger(const QString &section, const QString &key, int value)
@@ -442,12 +640,8 @@ bool IniFile::writeBool(const QString &section, const QString &key, bool value)
 
 bool IniFile::beginUpdate()
 {
-    m_update.reset();
-    QList<Line> lines;
-    if (!load(lines))
-        return false;
-    m_update = std::make_unique<Content>(std::move(lines));
-    return true;
+    m_update = load();
+    return bool(m_update);
 }
 
 bool IniFile::commitUpdate()
@@ -455,7 +649,7 @@ bool IniFile::commitUpdate()
     if (!m_update)
         return false;
     const std::unique_ptr<Content> content = std::move(m_update);
-    return save(content->merged());
+    return save(*content);
 }
 
 void IniFile::cancelUpdate()

@@ -13,6 +13,7 @@
 //   menu    <item> [<item>...]          the main window's menu bar: the item, then its submenus
 //   answer  <button>                    the next modal box is answered by clicking its button
 //   boxes                               title and text of every modal box seen so far
+//   title   <widget>                    the title of the shown window the widget lies in
 // The driver starts only when KYT_WINDOW_DRIVER_PORT names the test's port on 127.0.0.1.
 
 #include <QAbstractButton>
@@ -215,6 +216,11 @@ private:
             m_answerWith = name;
         } else if (command == "boxes") {
             return m_seen.join(QLatin1Char('\n'));
+        } else if (command == "title") {
+            QWidget *w = widgetNamed(name)->window();
+            if (!w->isVisible())
+                throw Failure{name + QStringLiteral("'s window is not shown")};
+            return w->windowTitle();
         } else {
             throw Failure{QStringLiteral("unknown command ") + QString::fromLatin1(command)};
         }
