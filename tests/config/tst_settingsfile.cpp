@@ -318,8 +318,9 @@ private slots:
         }
         testsupport::AppFixture app;
         flagNuvoraSpots = Flagpotaspots = false;
-        testsupport::showMainWindow();
         testsupport::ModalAnswerer answer;
+        testsupport::showMainWindow();
+        answer.clear(); // the start's report of a FIFO
         settings::FormSettings->SpeedButtonSave->click();
         QCOMPARE(answer.count(), 1);
         QCOMPARE(answer.last().title, QStringLiteral("KYT Log error"));

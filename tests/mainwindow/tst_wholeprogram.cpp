@@ -482,7 +482,10 @@ private slots:
             QSKIP("the first run still holds the listener port");
         QTemporaryDir folder;
         const QString copy = folder.filePath(QStringLiteral("KYTNuv"));
-        QVERIFY(QFile::link(qEnvironmentVariable("KYT_PROGRAM"), copy));
+        std::error_code linkError; // a symbolic link would lead the program to the build folder's file
+        std::filesystem::create_hard_link(qEnvironmentVariable("KYT_PROGRAM").toStdString(), copy.toStdString(), linkError);
+        if (linkError)
+            QVERIFY(QFile::copy(qEnvironmentVariable("KYT_PROGRAM"), copy));
         // Let go of a waiting reader only long after the test has given up on the window.
         testsupport::BlockingFifo fifo(folder.filePath(QStringLiteral("KYTNuv.ini")), std::chrono::seconds(120));
         if (!fifo.made())
