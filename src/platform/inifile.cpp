@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -123,31 +124,61 @@ struct Span {
     qsizetype size() const { return end - begin; }
 };
 
-// Names found in the file, by the hash of their folded text: the first line of each name. Lines
-// whose hash another name holds already (rare) are kept apart, in file order.
-class NameIndex {
+// Names found in the file (section names, or the keys of one section), each with the hash of its
+// folded text and where its line begins, in file order: eight bytes a name, and no block of memory
+// of its own. The first look-ups scan the list (a scan reads what the list holds; sorting a long
+// one would first take as much memory again). After many, the list is sorted by hash once (a
+// stable radix sort, so lines of one hash stay in file order) and searched by halves, so that no
+// number of look-ups costs more than a few scans.
+class NameList {
 public:
-    template <typename Same> void insert(quint32 hash, quint32 line, Same &&sameName)
+    void add(quint32 hash, qsizetype at) { m_names.push_back({hash, quint32(at)}); }
+    void reserve(qsizetype count) { m_names.reserve(std::size_t(count)); }
+
+    // Where the first line of the name begins; isName(at) tells a name from others of its hash.
+    template <typename Is> std::optional<qsizetype> find(quint32 hash, Is &&isName) const
     {
-        const auto it = m_first.constFind(hash);
-        if (it == m_first.cend())
-            m_first.insert(hash, line);
-        else if (!sameName(*it, line))
-            m_others.push_back({hash, line});
-    }
-    template <typename Is> std::optional<quint32> find(quint32 hash, Is &&isName) const
-    {
-        if (const auto it = m_first.constFind(hash); it != m_first.cend() && isName(*it))
-            return *it;
-        for (const auto &[h, line] : m_others)
-            if (h == hash && isName(line))
-                return line;
+        auto it = m_names.cbegin();
+        if (!m_sorted && ++m_scans > kScans && m_names.size() > kScans)
+            sortByHash();
+        if (m_sorted)
+            it = std::lower_bound(m_names.cbegin(), m_names.cend(), hash,
+                                  [](const Name &n, quint32 h) { return n.hash < h; });
+        for (; it != m_names.cend(); ++it) {
+            if (it->hash == hash && isName(qsizetype(it->at)))
+                return qsizetype(it->at);
+            if (m_sorted && it->hash != hash)
+                break;
+        }
         return std::nullopt;
     }
 
 private:
-    QHash<quint32, quint32> m_first;
-    std::vector<std::pair<quint32, quint32>> m_others;
+    static constexpr std::size_t kScans = 64;
+    struct Name {
+        quint32 hash;
+        quint32 at;
+    };
+
+    void sortByHash() const
+    {
+        m_sorted = true;
+        std::vector<Name> sorted(m_names.size());
+        for (const int shift : {0, 16}) {
+            std::vector<quint32> first(65537, 0);
+            for (const Name &n : m_names)
+                ++first[((n.hash >> shift) & 0xFFFF) + 1];
+            for (std::size_t i = 1; i < first.size(); ++i)
+                first[i] += first[i - 1];
+            for (const Name &n : m_names)
+                sorted[first[(n.hash >> shift) & 0xFFFF]++] = n;
+            m_names.swap(sorted);
+        }
+    }
+
+    mutable std::vector<Name> m_names;
+    mutable std::size_t m_scans = 0;
+    mutable bool m_sorted = false;
 };
 
 QString &overridePath()
@@ -163,10 +194,10 @@ QString tooLargeToRead()
 
 } // namespace
 
-// The file's text, kept once as 8-bit units (the file's own bytes, or UTF-8 for a UTF-16 file),
-// its lines as offsets into it, an index of the first section of each name and, made when a
-// section is first looked into, of the first line of each key in it; and writes gathered over
-// them. Each read and write is one look-up, and the new file is made in one pass.
+// The file's text, kept once as 8-bit units (the file's own bytes, or UTF-8 for a UTF-16 file); a
+// line is named by where it begins. The names of all sections are listed, and the keys of a
+// section when it is first looked into; writes are gathered over them. Only what a look-up
+// matches is decoded, and the new file is made in one pass.
 class IniFile::Content {
 public:
     explicit Content(QByteArray bytes)
@@ -185,7 +216,7 @@ public:
             m_text = std::move(bytes);
             m_encoding = m_text.isValidUtf8() ? Encoding::Utf8 : Encoding::Latin1;
         }
-        split();
+        scan();
     }
 
     std::optional<QString> value(const QString &section, const QString &key) const
@@ -195,7 +226,7 @@ public:
         const auto line = keyLine(section, key);
         if (!line)
             return std::nullopt;
-        return cleanValue(decode(entryOf(*line)->second));
+        return cleanValue(decode(entryOf(lineAt(*line))->second));
     }
 
     bool hasSection(const QString &section) const
@@ -213,8 +244,8 @@ public:
     {
         QStringList names;
         if (const auto header = sectionLine(section)) {
-            for (quint32 i = *header + 1; i < lineCount() && !sectionNameOf(i); ++i)
-                if (const auto e = entryOf(i))
+            for (Line l = lineAt(lineAt(*header).end); l.begin < m_text.size() && !isHeader(l); l = lineAt(l.end))
+                if (const auto e = entryOf(l))
                     names << decode(e->first);
         }
         for (const Write &w : m_writes)
@@ -237,11 +268,19 @@ public:
 
     // The file's bytes with the writes made: a key's line replaced where it stands (kept byte for
     // byte when its value does not change), a missing key added after its section's last line, a
-    // missing section added at the end, each in the order of the writes.
+    // missing section added at the end, each in the order of the writes. The text between those
+    // places is copied as it stands.
     QByteArray fileBytes() const
     {
-        QHash<quint32, QString> replaced;
-        QHash<quint32, QStringList> added;
+        // What to put where: a replaced line's text (from its start to its line end), or lines
+        // added after a line (at its end).
+        struct Edit {
+            qsizetype at = 0;
+            qsizetype skipTo = 0; // where the copy goes on: past a replaced text
+            QStringList lines;
+            bool replace = false;
+        };
+        std::map<std::pair<qsizetype, int>, Edit> edits; // by place, replacements first
         QStringList newSectionOrder;
         QHash<QString, QStringList> newSections;
         bool allLatin1 = true;
@@ -251,19 +290,25 @@ public:
         };
         for (const Write &w : m_writes) {
             const QString entry = note(w.key + QLatin1Char('=') + w.value);
-            const QString name = nameKey(w.section);
             if (const auto header = sectionLine(w.section); !header) {
+                const QString name = nameKey(w.section);
                 QStringList &lines = newSections[name];
                 if (lines.isEmpty()) {
                     newSectionOrder << name;
                     lines << note(QLatin1Char('[') + w.section + QLatin1Char(']'));
                 }
                 lines << entry;
-            } else if (const auto line = keyLine(w.section, w.key)) {
-                if (cleanValue(decode(entryOf(*line)->second)) != w.value)
-                    replaced.insert(*line, entry);
+            } else if (const auto at = keyLine(w.section, w.key)) {
+                const Line l = lineAt(*at);
+                if (cleanValue(decode(entryOf(l)->second)) != w.value)
+                    edits[{l.begin, 0}] = Edit{l.begin, l.contentEnd, {entry}, true};
             } else {
-                added[sectionOf(*header).last] << entry;
+                const Line last = lineAt(sectionAt(*header).last);
+                Edit &e = edits[{last.end, 1}];
+                e.at = e.skipTo = last.end;
+                e.lines << entry;
+                if (last.end == last.contentEnd) // a last line without a line end gets one
+                    e.lines.prepend(QString());
             }
         }
         // An 8-bit file takes what Latin-1 holds; anything else makes the whole file UTF-8.
@@ -273,28 +318,40 @@ public:
 
         QByteArray out;
         out.reserve(m_text.size() + m_writes.size() * 64);
-        const quint32 lines = lineCount();
-        const auto appendAdded = [&](const QStringList &texts) {
-            for (const QString &text : texts)
-                out.append(encode(text)).append(m_eol);
-        };
-        for (quint32 i = 0; i < lines; ++i) {
-            const Span content = contentOf(i);
-            if (const auto r = replaced.constFind(i); r != replaced.cend())
-                out.append(encode(*r));
-            else if (toUtf8)
-                out.append(QString::fromLatin1(bytesOf(content)).toUtf8());
+        const auto copy = [&](qsizetype from, qsizetype to) {
+            const QByteArrayView bytes = bytesOf({from, to});
+            if (toUtf8)
+                out.append(QString::fromLatin1(bytes).toUtf8());
             else
-                out.append(bytesOf(content));
-            const auto a = added.constFind(i);
-            const bool more = a != added.cend() || (i + 1 == lines && !newSectionOrder.isEmpty());
-            if (content.end < qsizetype(m_starts[i + 1]) || more)
-                out.append(m_eol);
-            if (a != added.cend())
-                appendAdded(*a);
+                out.append(bytes);
+        };
+        const auto appendLines = [&](const QStringList &texts, bool endFirst) {
+            for (qsizetype i = 0; i < texts.size(); ++i) {
+                if (i == 0 && endFirst) {
+                    out.append(m_eol); // the empty first text stands for the missing line end
+                    continue;
+                }
+                out.append(encode(texts[i])).append(m_eol);
+            }
+        };
+        qsizetype copied = 0;
+        for (const auto &[place, e] : edits) {
+            copy(copied, e.at);
+            if (e.replace)
+                out.append(encode(e.lines.first()));
+            else
+                appendLines(e.lines, !e.lines.isEmpty() && e.lines.first().isNull());
+            copied = e.skipTo;
         }
-        for (const QString &name : newSectionOrder)
-            appendAdded(newSections.value(name));
+        copy(copied, m_text.size());
+        if (!newSectionOrder.isEmpty()) {
+            if (!m_text.isEmpty() && !m_text.endsWith('\n') && !m_text.endsWith('\r'))
+                out.append(m_eol);
+            for (const QString &name : newSectionOrder)
+                appendLines(newSections.value(name), false);
+        }
+        if (m_mixedLineEnds)
+            out = withLineEnds(out, m_eol);
 
         switch (m_encoding) {
         case Encoding::Latin1:
@@ -320,56 +377,150 @@ private:
         QString key;
         QString value;
     };
-    // A section looked into: its last non-empty line and the first line of each key in it.
+    // A line: where it begins, where its text ends and where the next line begins.
+    struct Line {
+        qsizetype begin = 0;
+        qsizetype contentEnd = 0;
+        qsizetype end = 0;
+    };
+    // A section looked into: where its last non-empty line begins, and its keys.
     struct Section {
-        quint32 last = 0;
-        NameIndex keys;
+        qsizetype last = 0;
+        NameList keys;
     };
 
-    quint32 lineCount() const { return quint32(m_starts.size() - 1); }
-
-    // Line i spans [m_starts[i], m_starts[i + 1]), its line end included.
-    void split()
+    Line lineAt(qsizetype begin) const
     {
         const char *p = m_text.constData();
         const qsizetype n = m_text.size();
-        m_starts.reserve(std::size_t(std::count_if(p, p + n, [](char c) { return c == '\n' || c == '\r'; })) + 2);
-        m_starts.push_back(0);
-        qsizetype lf = 0;
-        qsizetype crlf = 0;
-        qsizetype cr = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            const char c = p[i];
-            if (c == '\n') {
-                ++lf;
-            } else if (c == '\r') {
-                if (i + 1 < n && p[i + 1] == '\n') {
-                    ++i;
-                    ++crlf;
-                } else {
-                    ++cr;
-                }
-            } else {
-                continue;
+        qsizetype i = begin;
+        if (m_loneCr) {
+            while (i < n && p[i] != '\n' && p[i] != '\r')
+                ++i;
+        } else {
+            // Every CR comes before an LF: the line ends at the next LF. Short lines are the
+            // common case, long ones are searched at memchr's pace.
+            const qsizetype near = std::min(n, begin + 16);
+            while (i < near && p[i] != '\n')
+                ++i;
+            if (i == near && i < n) {
+                const void *lf = std::memchr(p + i, '\n', std::size_t(n - i));
+                i = lf ? static_cast<const char *>(lf) - p : n;
             }
-            m_starts.push_back(quint32(i + 1));
         }
-        if (m_starts.back() != quint32(n))
-            m_starts.push_back(quint32(n)); // a last line without a line end
+        Line l{begin, i, i};
+        if (i < n && p[i] == '\n') {
+            l.end = i + 1;
+            if (i > begin && p[i - 1] == '\r')
+                l.contentEnd = i - 1;
+        } else if (i < n) {
+            l.end = (i + 1 < n && p[i + 1] == '\n') ? i + 2 : i + 1;
+        }
+        return l;
+    }
+
+    // The line that holds the byte at.
+    qsizetype lineBegin(qsizetype at, qsizetype floor) const
+    {
+        while (at > floor && m_text[at - 1] != '\n' && m_text[at - 1] != '\r')
+            --at;
+        return at;
+    }
+
+    // One pass over the bytes for the line ends in use, then one over the "[name]" lines.
+    void scan()
+    {
+        const char *p = m_text.constData();
+        const qsizetype n = m_text.size();
+        qsizetype lfs = 0;
+        qsizetype crs = 0;
+        qsizetype crlfs = 0;
+        // Without branches, so that the compiler takes many bytes a step.
+        for (qsizetype i = 0; i + 1 < n; ++i) {
+            lfs += p[i] == '\n';
+            crs += p[i] == '\r';
+            crlfs += (p[i] == '\r') & (p[i + 1] == '\n');
+        }
+        if (n > 0) {
+            lfs += p[n - 1] == '\n';
+            crs += p[n - 1] == '\r';
+        }
+        const qsizetype lf = lfs - crlfs;
+        const qsizetype cr = crs - crlfs;
+        m_loneCr = cr > 0;
+        m_mixedLineEnds = (lf > 0) + (cr > 0) + (crlfs > 0) > 1;
         // New lines end as most lines do; ties and a file without line ends go to CR LF.
-        if (lf > crlf && lf >= cr)
+        if (lf > crlfs && lf >= cr)
             m_eol = QByteArrayLiteral("\n");
-        else if (cr > crlf && cr > lf)
+        else if (cr > crlfs && cr > lf)
             m_eol = QByteArrayLiteral("\r");
         else
             m_eol = QByteArrayLiteral("\r\n");
 
-        for (quint32 i = 0; i < lineCount(); ++i) {
-            if (const auto name = sectionNameOf(i)) {
-                m_sections.insert(hashOf(*name), i,
-                                  [this](quint32 a, quint32 b) { return sameNames(*sectionNameOf(a), *sectionNameOf(b)); });
+        // Room for every "[name]" line there can be, so the list never moves as it grows (pages
+        // never touched take no memory).
+        m_sections.reserve(std::min<qsizetype>(std::count(p, p + n, '['), n / 3 + 1));
+        std::optional<Span> previous;
+        quint32 previousHash = 0;
+        for (Header h = nextHeader(0, n); h.line.begin < n; h = nextHeader(h.line.end, n)) {
+            const quint32 hash = hashOf(h.name);
+            // A name just like the one before cannot be the first of its kind.
+            if (!previous || hash != previousHash || bytesOf(h.name) != bytesOf(*previous))
+                m_sections.add(hash, h.line.begin);
+            previous = h.name;
+            previousHash = hash;
+        }
+    }
+
+    // A "[name]" line and its name.
+    struct Header {
+        Line line;
+        Span name;
+    };
+
+    // The first "[name]" line at or after from (which begins a line); one beginning at end when
+    // there is none. The lines are found from their brackets, so other lines cost nothing each.
+    Header nextHeader(qsizetype from, qsizetype end) const
+    {
+        const char *p = m_text.constData();
+        for (qsizetype at = from; at < end;) {
+            const void *bracket = std::memchr(p + at, '[', std::size_t(end - at));
+            if (!bracket)
+                break;
+            const qsizetype b = static_cast<const char *>(bracket) - p;
+            qsizetype start = b;
+            while (start > at && isBlankByte(p[start - 1]) && p[start - 1] != '\n' && p[start - 1] != '\r')
+                --start;
+            const bool lineStart = start == at || p[start - 1] == '\n' || p[start - 1] == '\r';
+            const Line l = lineAt(lineStart ? start : b);
+            if (lineStart) {
+                if (const auto name = sectionNameOf(l))
+                    return {l, *name};
+            }
+            at = l.end;
+        }
+        return {Line{end, end, end}, Span{end, end}};
+    }
+
+    // The text with every line end made the same.
+    static QByteArray withLineEnds(const QByteArray &text, const QByteArray &eol)
+    {
+        QByteArray out;
+        out.reserve(text.size() + text.size() / 8);
+        const char *p = text.constData();
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (p[i] == '\r') {
+                if (i + 1 < n && p[i + 1] == '\n')
+                    ++i;
+                out.append(eol);
+            } else if (p[i] == '\n') {
+                out.append(eol);
+            } else {
+                out.append(p[i]);
             }
         }
+        return out;
     }
 
     QByteArrayView bytesOf(Span s) const { return QByteArrayView(m_text.constData() + s.begin, s.size()); }
@@ -377,17 +528,6 @@ private:
     QString decode(Span s) const
     {
         return m_encoding == Encoding::Latin1 ? QString::fromLatin1(bytesOf(s)) : QString::fromUtf8(bytesOf(s));
-    }
-
-    // The line without its line end.
-    Span contentOf(quint32 i) const
-    {
-        Span s{qsizetype(m_starts[i]), qsizetype(m_starts[i + 1])};
-        if (s.end > s.begin && m_text[s.end - 1] == '\n')
-            --s.end;
-        if (s.end > s.begin && m_text[s.end - 1] == '\r')
-            --s.end;
-        return s;
     }
 
     Span trimmed(Span s) const
@@ -401,14 +541,18 @@ private:
 
     qsizetype indexIn(Span s, char c) const
     {
+        if (s.size() <= 0)
+            return -1;
         const void *at = std::memchr(m_text.constData() + s.begin, c, std::size_t(s.size()));
         return at ? static_cast<const char *>(at) - m_text.constData() : -1;
     }
 
+    bool isHeader(const Line &l) const { return sectionNameOf(l).has_value(); }
+
     // The name of a "[name]" line.
-    std::optional<Span> sectionNameOf(quint32 i) const
+    std::optional<Span> sectionNameOf(const Line &l) const
     {
-        const Span t = trimmed(contentOf(i));
+        const Span t = trimmed(Span{l.begin, l.contentEnd});
         if (t.size() == 0 || m_text[t.begin] != '[')
             return std::nullopt;
         const qsizetype close = indexIn(t, ']');
@@ -418,9 +562,9 @@ private:
     }
 
     // Key and raw value of a "key=value" line; comments and other lines give nothing.
-    std::optional<std::pair<Span, Span>> entryOf(quint32 i) const
+    std::optional<std::pair<Span, Span>> entryOf(const Line &l) const
     {
-        const Span t = trimmed(contentOf(i));
+        const Span t = trimmed(Span{l.begin, l.contentEnd});
         if (t.size() == 0 || m_text[t.begin] == ';' || m_text[t.begin] == '[')
             return std::nullopt;
         const qsizetype eq = indexIn(t, '=');
@@ -445,19 +589,6 @@ private:
         return h;
     }
 
-    bool sameNames(Span a, Span b) const
-    {
-        if (isAscii(a) && isAscii(b)) {
-            if (a.size() != b.size())
-                return false;
-            for (qsizetype i = 0; i < a.size(); ++i)
-                if (foldAscii(m_text[a.begin + i]) != foldAscii(m_text[b.begin + i]))
-                    return false;
-            return true;
-        }
-        return decode(a).toCaseFolded() == decode(b).toCaseFolded();
-    }
-
     // Whether the name in the file is the folded name.
     bool isName(Span name, const QString &folded) const
     {
@@ -471,37 +602,62 @@ private:
         return true;
     }
 
-    std::optional<quint32> sectionLine(const QString &section) const
+    // Where the first "[name]" line of the section begins.
+    std::optional<qsizetype> sectionLine(const QString &section) const
     {
         const QString folded = nameKey(section);
-        return m_sections.find(hashFolded(folded), [&](quint32 line) { return isName(*sectionNameOf(line), folded); });
+        if (const auto known = m_sectionAt.constFind(folded); known != m_sectionAt.cend())
+            return *known;
+        const auto at = m_sections.find(hashFolded(folded),
+                                        [&](qsizetype line) { return isName(*sectionNameOf(lineAt(line)), folded); });
+        m_sectionAt.insert(folded, at);
+        return at;
     }
 
-    // The section of the "[name]" line, looked into the first time it is asked for.
-    const Section &sectionOf(quint32 header) const
+    // The section of the "[name]" line, looked into the first time it is asked for: its lines run
+    // to the next "[name]" line. Its keys are found from their "=" signs, its last
+    // non-empty line from its end, so lines that are neither cost nothing each.
+    const Section &sectionAt(qsizetype header) const
     {
         if (const auto it = m_lookedInto.constFind(header); it != m_lookedInto.cend())
             return *it;
+        const char *p = m_text.constData();
+        const qsizetype begin = lineAt(header).end;
+        const qsizetype end = nextHeader(begin, m_text.size()).line.begin;
         Section s;
-        s.last = header;
-        for (quint32 i = header + 1; i < lineCount() && !sectionNameOf(i); ++i) {
-            if (trimmed(contentOf(i)).size() > 0)
-                s.last = i;
-            if (const auto e = entryOf(i))
-                s.keys.insert(hashOf(e->first), i,
-                              [this](quint32 a, quint32 b) { return sameNames(entryOf(a)->first, entryOf(b)->first); });
+        s.keys.reserve(std::min<qsizetype>(std::count(p + begin, p + end, '='), (end - begin) / 2 + 1));
+        qsizetype lastByte = end;
+        while (lastByte > begin && isBlankByte(p[lastByte - 1]))
+            --lastByte;
+        s.last = lastByte > begin ? lineBegin(lastByte - 1, begin) : header;
+        std::optional<Span> previous;
+        quint32 previousHash = 0;
+        for (qsizetype at = begin; at < end;) {
+            const void *eq = std::memchr(p + at, '=', std::size_t(end - at));
+            if (!eq)
+                break;
+            const Line l = lineAt(lineBegin(static_cast<const char *>(eq) - p, at));
+            at = l.end;
+            if (const auto e = entryOf(l)) {
+                const quint32 hash = hashOf(e->first);
+                if (!previous || hash != previousHash || bytesOf(e->first) != bytesOf(*previous))
+                    s.keys.add(hash, l.begin);
+                previous = e->first;
+                previousHash = hash;
+            }
         }
-        return *m_lookedInto.insert(header, std::move(s));
+        return *m_lookedInto.emplace(header, std::move(s)); // moved, not copied: the key list may be long
     }
 
-    std::optional<quint32> keyLine(const QString &section, const QString &key) const
+    // Where the first line of the key in the section begins.
+    std::optional<qsizetype> keyLine(const QString &section, const QString &key) const
     {
         const auto header = sectionLine(section);
         if (!header)
             return std::nullopt;
         const QString folded = nameKey(key);
-        return sectionOf(*header).keys.find(hashFolded(folded),
-                                            [&](quint32 line) { return isName(entryOf(line)->first, folded); });
+        return sectionAt(*header).keys.find(hashFolded(folded),
+                                            [&](qsizetype line) { return isName(entryOf(lineAt(line))->first, folded); });
     }
 
     static QString writeKey(const QString &section, const QString &key)
@@ -512,9 +668,11 @@ private:
     QByteArray m_text;
     Encoding m_encoding = Encoding::Utf8;
     QByteArray m_eol;
-    std::vector<quint32> m_starts;
-    NameIndex m_sections;
-    mutable QHash<quint32, Section> m_lookedInto;
+    bool m_loneCr = false;        // some line ends with CR alone
+    bool m_mixedLineEnds = false; // lines end in more than one way
+    NameList m_sections;
+    mutable QHash<QString, std::optional<qsizetype>> m_sectionAt; // the sections asked for
+    mutable QHash<qsizetype, Section> m_lookedInto;
     QList<Write> m_writes;
     QHash<QString, qsizetype> m_writeAt;
 };
