@@ -6,6 +6,7 @@
 #include "stringgrid.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -14,6 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzzprogram::startApplication();
     static StringGrid *loaded = new StringGrid;
     static StringGrid *reloaded = new StringGrid;
+    // The grids give back what the input put in them before the next input: cells kept from one
+    // input into the next count as memory kept, and libFuzzer then stops checking for leaks.
+    const auto empty = qScopeGuard([] {
+        for (StringGrid *grid : {loaded, reloaded}) {
+            grid->table() = StringTable();
+            grid->tableChanged();
+        }
+    });
     const QString path = fuzzprogram::scratchFile(QStringLiteral("grid.csv"));
     const QString again = fuzzprogram::scratchFile(QStringLiteral("again.csv"));
     {

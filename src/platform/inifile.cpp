@@ -305,10 +305,10 @@ public:
             } else {
                 const Line last = lineAt(sectionAt(*header).last);
                 Edit &e = edits[{last.end, 1}];
+                if (e.lines.isEmpty() && last.end == last.contentEnd)
+                    e.lines << QString(); // a last line without a line end gets one first
                 e.at = e.skipTo = last.end;
                 e.lines << entry;
-                if (last.end == last.contentEnd) // a last line without a line end gets one
-                    e.lines.prepend(QString());
             }
         }
         // An 8-bit file takes what Latin-1 holds; anything else makes the whole file UTF-8.
@@ -345,7 +345,7 @@ public:
         }
         copy(copied, m_text.size());
         if (!newSectionOrder.isEmpty()) {
-            if (!m_text.isEmpty() && !m_text.endsWith('\n') && !m_text.endsWith('\r'))
+            if (!out.isEmpty() && !out.endsWith('\n') && !out.endsWith('\r'))
                 out.append(m_eol);
             for (const QString &name : newSectionOrder)
                 appendLines(newSections.value(name), false);

@@ -375,6 +375,20 @@ private slots:
         QCOMPARE(readFile(path()), QByteArray("[Items]\r\nMy call=VK2BB\r\n[Form]\r\nNuv Top=5\r\n"));
     }
 
+    // Keys added after a last line that has no line end, and a section after them, each on a line
+    // of its own.
+    void keysAddedAfterALastLineWithoutLineEnd()
+    {
+        writeFile(path(), "[Items]\r\nMy call=VK1AA");
+        IniFile ini(path());
+        QVERIFY(ini.beginUpdate());
+        ini.writeString("Items", "My Grid", "QF22");
+        ini.writeString("Items", "My API", "k");
+        ini.writeInteger("Form", "Nuv Top", 5);
+        QVERIFY(ini.commitUpdate());
+        QCOMPARE(readFile(path()), QByteArray("[Items]\r\nMy call=VK1AA\r\nMy Grid=QF22\r\nMy API=k\r\n[Form]\r\nNuv Top=5\r\n"));
+    }
+
     void settingsFileLiesBesideTheExecutable()
     {
         const QString exe = QCoreApplication::applicationFilePath();
