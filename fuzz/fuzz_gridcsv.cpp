@@ -6,6 +6,7 @@
 #include "stringgrid.h"
 
 #include <QFile>
+#include <QHeaderView>
 #include <QScopeGuard>
 #include <cstdlib>
 #include <stdexcept>
@@ -15,8 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzzprogram::startApplication();
     static StringGrid *loaded = new StringGrid;
     static StringGrid *reloaded = new StringGrid;
-    // The grids give back what the input put in them before the next input: cells kept from one
-    // input into the next count as memory kept, and libFuzzer then stops checking for leaks.
+    // Shown headers measure the file's titles, and every character not met before makes Qt look up
+    // and keep a fallback font for it: memory kept from one input into the next, which libFuzzer
+    // takes as a target that keeps its allocations and stops checking for leaks. The loader is the
+    // same without them.
+    for (StringGrid *grid : {loaded, reloaded}) {
+        grid->horizontalHeader()->hide();
+        grid->verticalHeader()->hide();
+    }
+    // The grids give back what the input put in them before the next input, for the same reason.
     const auto empty = qScopeGuard([] {
         for (StringGrid *grid : {loaded, reloaded}) {
             grid->table() = StringTable();
