@@ -6,7 +6,7 @@
 #include "stringgrid.h"
 
 #include <QFile>
-#include <QHeaderView>
+#include <QCoreApplication>
 #include <QScopeGuard>
 #include <cstdlib>
 #include <stdexcept>
@@ -16,20 +16,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzzprogram::startApplication();
     static StringGrid *loaded = new StringGrid;
     static StringGrid *reloaded = new StringGrid;
-    // Shown headers measure the file's titles, and every character not met before makes Qt look up
-    // and keep a fallback font for it: memory kept from one input into the next, which libFuzzer
-    // takes as a target that keeps its allocations and stops checking for leaks. The loader is the
-    // same without them.
-    for (StringGrid *grid : {loaded, reloaded}) {
-        grid->horizontalHeader()->hide();
-        grid->verticalHeader()->hide();
-    }
-    // The grids give back what the input put in them before the next input, for the same reason.
-    const auto empty = qScopeGuard([] {
+    // What an input builds is given back before the next one: memory kept from one input into
+    // the next reads to libFuzzer as a target that keeps its allocations, and it then stops
+    // checking for leaks. So the grids let go of the input's cells, and the calls the grids queued
+    // for themselves (a scroll bar's new range, queued by Qt) are delivered, which frees them: the
+    // target runs no event loop that would.
+    const auto giveBack = qScopeGuard([] {
         for (StringGrid *grid : {loaded, reloaded}) {
             grid->table() = StringTable();
             grid->tableChanged();
         }
+        QCoreApplication::sendPostedEvents();
     });
     const QString path = fuzzprogram::scratchFile(QStringLiteral("grid.csv"));
     const QString again = fuzzprogram::scratchFile(QStringLiteral("again.csv"));
