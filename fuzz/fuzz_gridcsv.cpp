@@ -6,6 +6,8 @@
 #include "stringgrid.h"
 
 #include <QFile>
+#include <QCoreApplication>
+#include <QScopeGuard>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -14,6 +16,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzzprogram::startApplication();
     static StringGrid *loaded = new StringGrid;
     static StringGrid *reloaded = new StringGrid;
+    // What an input builds is given back before the next one: memory kept from one input into
+    // the next reads to libFuzzer as a target that keeps its allocations, and it then stops
+    // checking for leaks. So the grids let go of the input's cells, and the calls the grids queued
+    // for themselves (a scroll bar's new range, queued by Qt) are delivered, which frees them: the
+    // target runs no event loop that would.
+    const auto giveBack = qScopeGuard([] {
+        for (StringGrid *grid : {loaded, reloaded}) {
+            grid->table() = StringTable();
+            grid->tableChanged();
+        }
+        QCoreApplication::sendPostedEvents();
+    });
     const QString path = fuzzprogram::scratchFile(QStringLiteral("grid.csv"));
     const QString again = fuzzprogram::scratchFile(QStringLiteral("again.csv"));
     {

@@ -404,20 +404,24 @@ void writeRow(platform::IniFile &ini, const Row &row)
 // Written on every save, never read back.
 const QString kPotaWff = QStringLiteral("QMT8RXVHD2NEYC4FS");
 
-void reportFailure(const QString &text)
+// The box's text, with the reason on a line below it when there is one.
+void reportFailure(const QString &text, const QString &reason)
 {
-    kytdialog::AskQuestion(Errorstring, text, false, clError);
+    kytdialog::AskQuestion(Errorstring, reason.isEmpty() ? text : text + QLatin1Char('\n') + reason, false, clError);
 }
 
 } // namespace
 
-bool ReadnuvINIData()
+bool ReadnuvINIData(QString *reason)
 {
     platform::IniFile ini(platform::settingsFilePath());
     // The file is read once for all rows. One that is there but cannot be read (unreadable, far
-    // too large, a folder) is a failure to report, not silent defaults; no row is read then.
-    if (!ini.beginUpdate())
+    // too large, a folder, a FIFO) is a failure to report, not silent defaults; no row is read then.
+    if (!ini.beginUpdate()) {
+        if (reason)
+            *reason = ini.lastError();
         return false;
+    }
     bool read = true;
     try {
         const std::vector<Row> table = rows();
@@ -430,25 +434,29 @@ bool ReadnuvINIData()
     return read;
 }
 
-void ReportnuvINILoadFailure()
+void ReportnuvINILoadFailure(const QString &reason)
 {
-    reportFailure(QStringLiteral("Loading ini file"));
+    reportFailure(QStringLiteral("Loading ini file"), reason);
 }
 
 void LoadnuvINIData()
 {
-    if (!ReadnuvINIData())
-        ReportnuvINILoadFailure();
+    QString reason;
+    if (!ReadnuvINIData(&reason))
+        ReportnuvINILoadFailure(reason);
 }
 
 void WritenuvNIData()
 {
     platform::IniFile ini(platform::settingsFilePath());
+    QString reason; // why the file could not be read or written, for the box
     try {
         // All keys go into one new file that replaces the old one, so a save that fails, or a
         // crash in the middle of one, never leaves a half-written file.
-        if (!ini.beginUpdate())
+        if (!ini.beginUpdate()) {
+            reason = ini.lastError();
             throw std::runtime_error("settings file unreadable");
+        }
         const std::vector<Row> table = rows();
         // Rows 1 to 5, the identity and option rows, the fixed key, then the rest in table order.
         const auto writeRange = [&](std::size_t first, std::size_t last) {
@@ -460,11 +468,13 @@ void WritenuvNIData()
         ini.writeString(QStringLiteral("Items"), QStringLiteral("POTA_WFF"), kPotaWff);
         writeRange(6, 53);
         writeRange(67, table.size());
-        if (!ini.commitUpdate())
+        if (!ini.commitUpdate()) {
+            reason = ini.lastError();
             throw std::runtime_error("settings file not written");
+        }
     } catch (...) {
         ini.cancelUpdate();
-        reportFailure(QStringLiteral("Saving ini file"));
+        reportFailure(QStringLiteral("Saving ini file"), reason);
     }
 }
 

@@ -49,11 +49,11 @@ void setWindows(Windows windows);
 // Reads the settings file into the shared variables, the windows and the columns. A missing key
 // or an unreadable value leaves its target as it was.
 void LoadnuvINIData();
-// The same reading with the report left to the caller: false when a value could not be applied
-// (the rows after it were not read). ReportnuvINILoadFailure() then shows what LoadnuvINIData
-// shows.
-bool ReadnuvINIData();
-void ReportnuvINILoadFailure();
+// The same reading with the report left to the caller: false when the file could not be read (no
+// row read; reason then says why) or a value could not be applied (the rows after it were not
+// read; no reason). ReportnuvINILoadFailure(reason) then shows what LoadnuvINIData shows.
+bool ReadnuvINIData(QString *reason = nullptr);
+void ReportnuvINILoadFailure(const QString &reason = QString());
 // Writes the values in use into the settings file, keeping what else the file holds. The file is
 // replaced as a whole: a save that fails leaves the old file as it was.
 void WritenuvNIData();

@@ -235,7 +235,7 @@ void TformNuvora::setVisible(bool visible)
     // sequence, over the window.
     if (visible && flagfirstime && !m_settingsRead) {
         m_settingsRead = true;
-        m_settingsReadFailed = !nuvini::ReadnuvINIData();
+        m_settingsReadFailed = !nuvini::ReadnuvINIData(&m_settingsReadError);
         m_frameAtRead = platform::newWindowFrame();
     }
     QMainWindow::setVisible(visible);
@@ -283,7 +283,7 @@ void TformNuvora::FormShow()
         if (!m_settingsRead || windowFrame() != m_frameAtRead)
             nuvini::LoadnuvINIData();
         else if (m_settingsReadFailed)
-            nuvini::ReportnuvINILoadFailure();
+            nuvini::ReportnuvINILoadFailure(m_settingsReadError);
     });
     {
         const AutoCopyHeldOff heldOff;

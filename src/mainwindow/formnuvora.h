@@ -289,6 +289,7 @@ private:
     int m_potaTimeouts = 0;
     bool m_settingsRead = false;       // read when the window was first shown, before it was created
     bool m_settingsReadFailed = false; // ... and that read stopped on an error, not yet reported
+    QString m_settingsReadError;       // ... and why, when the file could not be read
     QMargins m_frameAtRead;            // the frame that read took the window to get
 };
 

@@ -8,10 +8,14 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <map>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -47,30 +51,6 @@ bool sameName(const QString &a, const QString &b)
     return nameKey(a) == nameKey(b);
 }
 
-// The section name of a "[name]" line.
-std::optional<QString> sectionOf(const QString &line)
-{
-    const QString t = trimBlanks(line);
-    if (!t.startsWith(QLatin1Char('[')))
-        return std::nullopt;
-    const qsizetype close = t.indexOf(QLatin1Char(']'));
-    if (close < 0)
-        return std::nullopt;
-    return trimBlanks(t.mid(1, close - 1));
-}
-
-// Key and raw value of a "key=value" line; comments and other lines give nothing.
-std::optional<std::pair<QString, QString>> entryOf(const QString &line)
-{
-    const QString t = trimBlanks(line);
-    if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('[')))
-        return std::nullopt;
-    const qsizetype eq = t.indexOf(QLatin1Char('='));
-    if (eq < 0)
-        return std::nullopt;
-    return std::make_pair(trimBlanks(t.left(eq)), t.mid(eq + 1));
-}
-
 QString cleanValue(const QString &raw)
 {
     QString v = trimBlanks(raw);
@@ -104,55 +84,102 @@ std::optional<int> parseInteger(const QString &text)
     return int(v);
 }
 
-// A line's text: UTF-8 when its bytes are UTF-8, else Latin-1 (as another program may write).
-QString decodeLine(const QByteArray &raw)
+// What the file's lines are written in; see the header.
+enum class Encoding { Latin1, Utf8, Utf8Bom, Utf16LE, Utf16BE };
+
+constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
+constexpr char kUtf16LEBom[] = "\xFF\xFE";
+constexpr char kUtf16BEBom[] = "\xFE\xFF";
+
+bool isBlankByte(char c)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(raw);
-    if (utf8.hasError())
-        text = QString::fromLatin1(raw);
-    return text;
+    return uchar(c) <= 32;
 }
 
-using Line = IniFile::Line;
-
-Line makeLine(const QString &text)
+char foldAscii(char c)
 {
-    return {text.toUtf8(), QByteArrayLiteral("\r\n"), text};
+    return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
 }
 
-// Index of the value line of a key, and the range of its section's lines.
-struct Place {
-    qsizetype sectionLine = -1; // the "[name]" line
-    qsizetype lastLine = -1;    // the section's last non-empty line
-    qsizetype keyLine = -1;
+// FNV-1a over the UTF-16 units of a case-folded name. An ASCII name hashes its bytes folded to
+// lower case, which gives the same value as its folded text would, without making that text.
+constexpr quint32 kHashStart = 2166136261u;
+quint32 hashUnit(quint32 h, char16_t u)
+{
+    return (h ^ u) * 16777619u;
+}
+
+quint32 hashFolded(const QString &folded)
+{
+    quint32 h = kHashStart;
+    for (const QChar c : folded)
+        h = hashUnit(h, c.unicode());
+    return h;
+}
+
+// A part of the text: [begin, end).
+struct Span {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    qsizetype size() const { return end - begin; }
 };
 
-Place locate(const QList<Line> &lines, const QString &section, const QString &key)
-{
-    Place p;
-    bool inside = false;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString &text = lines[i].text;
-        if (const auto name = sectionOf(text)) {
-            inside = false;
-            if (p.sectionLine < 0 && sameName(*name, section)) {
-                p.sectionLine = p.lastLine = i;
-                inside = true;
-            }
-            continue;
+// Names found in the file (section names, or the keys of one section), each with the hash of its
+// folded text and where its line begins, in file order: eight bytes a name, and no block of memory
+// of its own. The first look-ups scan the list (a scan reads what the list holds; sorting a long
+// one would first take as much memory again). After many, the list is sorted by hash once (a
+// stable radix sort, so lines of one hash stay in file order) and searched by halves, so that no
+// number of look-ups costs more than a few scans.
+class NameList {
+public:
+    void add(quint32 hash, qsizetype at) { m_names.push_back({hash, quint32(at)}); }
+    void reserve(qsizetype count) { m_names.reserve(std::size_t(count)); }
+
+    // Where the first line of the name begins; isName(at) tells a name from others of its hash.
+    template <typename Is> std::optional<qsizetype> find(quint32 hash, Is &&isName) const
+    {
+        auto it = m_names.cbegin();
+        if (!m_sorted && ++m_scans > kScans && m_names.size() > kScans)
+            sortByHash();
+        if (m_sorted)
+            it = std::lower_bound(m_names.cbegin(), m_names.cend(), hash,
+                                  [](const Name &n, quint32 h) { return n.hash < h; });
+        for (; it != m_names.cend(); ++it) {
+            if (it->hash == hash && isName(qsizetype(it->at)))
+                return qsizetype(it->at);
+            if (m_sorted && it->hash != hash)
+                break;
         }
-        if (!inside)
-            continue;
-        if (!trimBlanks(text).isEmpty())
-            p.lastLine = i;
-        if (p.keyLine < 0 && !key.isNull()) {
-            if (const auto e = entryOf(text); e && sameName(e->first, key))
-                p.keyLine = i;
+        return std::nullopt;
+    }
+
+private:
+    static constexpr std::size_t kScans = 64;
+    struct Name {
+        quint32 hash;
+        quint32 at;
+    };
+
+    void sortByHash() const
+    {
+        m_sorted = true;
+        std::vector<Name> sorted(m_names.size());
+        for (const int shift : {0, 16}) {
+            std::vector<quint32> first(65537, 0);
+            for (const Name &n : m_names)
+                ++first[((n.hash >> shift) & 0xFFFF) + 1];
+            for (std::size_t i = 1; i < first.size(); ++i)
+                first[i] += first[i - 1];
+            for (const Name &n : m_names)
+                sorted[first[(n.hash >> shift) & 0xFFFF]++] = n;
+            m_names.swap(sorted);
         }
     }
-    return p;
-}
+
+    mutable std::vector<Name> m_names;
+    mutable std::size_t m_scans = 0;
+    mutable bool m_sorted = false;
+};
 
 QString &overridePath()
 {
@@ -160,31 +187,36 @@ QString &overridePath()
     return path;
 }
 
+QString tooLargeToRead()
+{
+    return QStringLiteral("The file is larger than %1 MiB.").arg(IniFile::maxFileSize / (1024 * 1024));
+}
+
 } // namespace
 
-// The file's lines, an index of their first section of each name and of the first line of each
-// key in it, and writes gathered over them: each read and write is one look-up, and the new
-// lines are made in one pass.
+// The file's text, kept once as 8-bit units (the file's own bytes, or UTF-8 for a UTF-16 file); a
+// line is named by where it begins. The names of all sections are listed, and the keys of a
+// section when it is first looked into; writes are gathered over them. Only what a look-up
+// matches is decoded, and the new file is made in one pass.
 class IniFile::Content {
 public:
-    explicit Content(QList<Line> lines) : m_lines(std::move(lines))
+    explicit Content(QByteArray bytes)
     {
-        QString inside; // the name key of the section being indexed; null outside a first one
-        for (qsizetype i = 0; i < m_lines.size(); ++i) {
-            const QString &text = m_lines[i].text;
-            if (const auto name = sectionOf(text)) {
-                inside = nameKey(*name);
-                if (m_sections.contains(inside))
-                    inside = QString(); // a later section of the same name is not read
-                else
-                    m_sections.insert(inside, Section{i, i, {}});
-                continue;
-            }
-            if (inside.isNull())
-                continue;
-            if (!trimBlanks(text).isEmpty())
-                m_sections[inside].last = i;
+        if (bytes.startsWith(kUtf16LEBom) || bytes.startsWith(kUtf16BEBom)) {
+            m_encoding = bytes.startsWith(kUtf16LEBom) ? Encoding::Utf16LE : Encoding::Utf16BE;
+            QStringDecoder utf16(m_encoding == Encoding::Utf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+            const QString text = utf16.decode(QByteArrayView(bytes).sliced(2));
+            bytes = QByteArray();
+            m_text = text.toUtf8();
+        } else if (bytes.startsWith(kUtf8Bom)) {
+            m_encoding = Encoding::Utf8Bom;
+            m_text = std::move(bytes);
+            m_text.remove(0, 3);
+        } else {
+            m_text = std::move(bytes);
+            m_encoding = m_text.isValidUtf8() ? Encoding::Utf8 : Encoding::Latin1;
         }
+        scan();
     }
 
     std::optional<QString> value(const QString &section, const QString &key) const
@@ -194,7 +226,32 @@ public:
         const auto line = keyLine(section, key);
         if (!line)
             return std::nullopt;
-        return cleanValue(entryOf(m_lines[*line].text)->second);
+        return cleanValue(decode(entryOf(lineAt(*line))->second));
+    }
+
+    bool hasSection(const QString &section) const
+    {
+        return sectionLine(section).has_value()
+            || std::any_of(m_writes.cbegin(), m_writes.cend(), [&](const Write &w) { return sameName(w.section, section); });
+    }
+    bool hasKey(const QString &section, const QString &key) const
+    {
+        return m_writeAt.contains(writeKey(section, key)) || keyLine(section, key).has_value();
+    }
+
+    // The key names of the section's lines, in file order, then those of its gathered writes.
+    QStringList keyNames(const QString &section) const
+    {
+        QStringList names;
+        if (const auto header = sectionLine(section)) {
+            for (Line l = lineAt(lineAt(*header).end); l.begin < m_text.size() && !isHeader(l); l = lineAt(l.end))
+                if (const auto e = entryOf(l))
+                    names << decode(e->first);
+        }
+        for (const Write &w : m_writes)
+            if (sameName(w.section, section) && !keyLine(w.section, w.key))
+                names << w.key;
+        return names;
     }
 
     void put(const QString &section, const QString &key, const QString &value)
@@ -209,100 +266,413 @@ public:
         }
     }
 
-    // The lines with the writes made: a key's line replaced where it stands (kept byte for byte
-    // when its value does not change), a missing key added after its section's last line, a
-    // missing section added at the end, each in the order of the writes.
-    QList<Line> merged() const
+    // The file's bytes with the writes made: a key's line replaced where it stands (kept byte for
+    // byte when its value does not change), a missing key added after its section's last line, a
+    // missing section added at the end, each in the order of the writes. The text between those
+    // places is copied as it stands.
+    QByteArray fileBytes() const
     {
-        QHash<qsizetype, QString> replaced;
-        QHash<qsizetype, QStringList> added;
+        // What to put where: a replaced line's text (from its start to its line end), or lines
+        // added after a line (at its end).
+        struct Edit {
+            qsizetype at = 0;
+            qsizetype skipTo = 0; // where the copy goes on: past a replaced text
+            QStringList lines;
+            bool replace = false;
+        };
+        std::map<std::pair<qsizetype, int>, Edit> edits; // by place, replacements first
         QStringList newSectionOrder;
         QHash<QString, QStringList> newSections;
+        bool allLatin1 = true;
+        const auto note = [&allLatin1](const QString &text) {
+            allLatin1 = allLatin1 && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 256; });
+            return text;
+        };
         for (const Write &w : m_writes) {
-            const QString entry = w.key + QLatin1Char('=') + w.value;
-            const QString name = nameKey(w.section);
-            const auto s = m_sections.constFind(name);
-            if (s == m_sections.cend()) {
+            const QString entry = note(w.key + QLatin1Char('=') + w.value);
+            if (const auto header = sectionLine(w.section); !header) {
+                const QString name = nameKey(w.section);
                 QStringList &lines = newSections[name];
                 if (lines.isEmpty()) {
                     newSectionOrder << name;
-                    lines << QLatin1Char('[') + w.section + QLatin1Char(']');
+                    lines << note(QLatin1Char('[') + w.section + QLatin1Char(']'));
                 }
                 lines << entry;
-            } else if (const auto line = keyLine(w.section, w.key)) {
-                if (cleanValue(entryOf(m_lines[*line].text)->second) != w.value)
-                    replaced.insert(*line, entry);
+            } else if (const auto at = keyLine(w.section, w.key)) {
+                const Line l = lineAt(*at);
+                if (cleanValue(decode(entryOf(l)->second)) != w.value)
+                    edits[{l.begin, 0}] = Edit{l.begin, l.contentEnd, {entry}, true};
             } else {
-                added[s->last] << entry;
+                const Line last = lineAt(sectionAt(*header).last);
+                Edit &e = edits[{last.end, 1}];
+                if (e.lines.isEmpty() && last.end == last.contentEnd)
+                    e.lines << QString(); // a last line without a line end gets one first
+                e.at = e.skipTo = last.end;
+                e.lines << entry;
             }
         }
-        QList<Line> out;
-        out.reserve(m_lines.size() + m_writes.size() * 2);
-        for (qsizetype i = 0; i < m_lines.size(); ++i) {
-            out << m_lines[i];
-            if (const auto r = replaced.constFind(i); r != replaced.cend()) {
-                const QByteArray eol = out.back().eol;
-                out.back() = makeLine(*r);
-                out.back().eol = eol;
+        // An 8-bit file takes what Latin-1 holds; anything else makes the whole file UTF-8.
+        const bool toUtf8 = m_encoding == Encoding::Latin1 && !allLatin1;
+        const bool latin1 = m_encoding == Encoding::Latin1 && !toUtf8;
+        const auto encode = [latin1](const QString &text) { return latin1 ? text.toLatin1() : text.toUtf8(); };
+
+        QByteArray out;
+        out.reserve(m_text.size() + m_writes.size() * 64);
+        const auto copy = [&](qsizetype from, qsizetype to) {
+            const QByteArrayView bytes = bytesOf({from, to});
+            if (toUtf8)
+                out.append(QString::fromLatin1(bytes).toUtf8());
+            else
+                out.append(bytes);
+        };
+        const auto appendLines = [&](const QStringList &texts, bool endFirst) {
+            for (qsizetype i = 0; i < texts.size(); ++i) {
+                if (i == 0 && endFirst) {
+                    out.append(m_eol); // the empty first text stands for the missing line end
+                    continue;
+                }
+                out.append(encode(texts[i])).append(m_eol);
             }
-            if (const auto a = added.constFind(i); a != added.cend())
-                append(out, *a);
+        };
+        qsizetype copied = 0;
+        for (const auto &[place, e] : edits) {
+            copy(copied, e.at);
+            if (e.replace)
+                out.append(encode(e.lines.first()));
+            else
+                appendLines(e.lines, !e.lines.isEmpty() && e.lines.first().isNull());
+            copied = e.skipTo;
         }
-        for (const QString &name : newSectionOrder)
-            append(out, newSections.value(name));
+        copy(copied, m_text.size());
+        if (!newSectionOrder.isEmpty()) {
+            if (!out.isEmpty() && !out.endsWith('\n') && !out.endsWith('\r'))
+                out.append(m_eol);
+            for (const QString &name : newSectionOrder)
+                appendLines(newSections.value(name), false);
+        }
+        if (m_mixedLineEnds)
+            out = withLineEnds(out, m_eol);
+
+        switch (m_encoding) {
+        case Encoding::Latin1:
+        case Encoding::Utf8:
+            return out;
+        case Encoding::Utf8Bom:
+            return out.prepend(kUtf8Bom);
+        case Encoding::Utf16LE:
+        case Encoding::Utf16BE: {
+            const bool le = m_encoding == Encoding::Utf16LE;
+            const QString text = QString::fromUtf8(out);
+            out = QByteArray();
+            QStringEncoder utf16(le ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE);
+            return QByteArray(le ? kUtf16LEBom : kUtf16BEBom) + QByteArray(utf16.encode(text));
+        }
+        }
         return out;
     }
 
 private:
-    struct Section {
-        qsizetype header = -1;
-        qsizetype last = -1; // the section's last non-empty line
-        // The first line of each key, made when the section is first looked into: sections
-        // that hold what the program never reads cost nothing more.
-        mutable std::optional<QHash<QString, qsizetype>> keys;
-    };
     struct Write {
         QString section;
         QString key;
         QString value;
     };
+    // A line: where it begins, where its text ends and where the next line begins.
+    struct Line {
+        qsizetype begin = 0;
+        qsizetype contentEnd = 0;
+        qsizetype end = 0;
+    };
+    // A section looked into: where its last non-empty line begins, and its keys.
+    struct Section {
+        qsizetype last = 0;
+        NameList keys;
+    };
+
+    Line lineAt(qsizetype begin) const
+    {
+        const char *p = m_text.constData();
+        const qsizetype n = m_text.size();
+        qsizetype i = begin;
+        if (m_loneCr) {
+            while (i < n && p[i] != '\n' && p[i] != '\r')
+                ++i;
+        } else {
+            // Every CR comes before an LF: the line ends at the next LF. Short lines are the
+            // common case, long ones are searched at memchr's pace.
+            const qsizetype near = std::min(n, begin + 16);
+            while (i < near && p[i] != '\n')
+                ++i;
+            if (i == near && i < n) {
+                const void *lf = std::memchr(p + i, '\n', std::size_t(n - i));
+                i = lf ? static_cast<const char *>(lf) - p : n;
+            }
+        }
+        Line l{begin, i, i};
+        if (i < n && p[i] == '\n') {
+            l.end = i + 1;
+            if (i > begin && p[i - 1] == '\r')
+                l.contentEnd = i - 1;
+        } else if (i < n) {
+            l.end = (i + 1 < n && p[i + 1] == '\n') ? i + 2 : i + 1;
+        }
+        return l;
+    }
+
+    // The line that holds the byte at.
+    qsizetype lineBegin(qsizetype at, qsizetype floor) const
+    {
+        while (at > floor && m_text[at - 1] != '\n' && m_text[at - 1] != '\r')
+            --at;
+        return at;
+    }
+
+    // One pass over the bytes for the line ends in use, then one over the "[name]" lines.
+    void scan()
+    {
+        const char *p = m_text.constData();
+        const qsizetype n = m_text.size();
+        qsizetype lfs = 0;
+        qsizetype crs = 0;
+        qsizetype crlfs = 0;
+        // Without branches, so that the compiler takes many bytes a step.
+        for (qsizetype i = 0; i + 1 < n; ++i) {
+            lfs += p[i] == '\n';
+            crs += p[i] == '\r';
+            crlfs += (p[i] == '\r') & (p[i + 1] == '\n');
+        }
+        if (n > 0) {
+            lfs += p[n - 1] == '\n';
+            crs += p[n - 1] == '\r';
+        }
+        const qsizetype lf = lfs - crlfs;
+        const qsizetype cr = crs - crlfs;
+        m_loneCr = cr > 0;
+        m_mixedLineEnds = (lf > 0) + (cr > 0) + (crlfs > 0) > 1;
+        // New lines end as most lines do; ties and a file without line ends go to CR LF.
+        if (lf > crlfs && lf >= cr)
+            m_eol = QByteArrayLiteral("\n");
+        else if (cr > crlfs && cr > lf)
+            m_eol = QByteArrayLiteral("\r");
+        else
+            m_eol = QByteArrayLiteral("\r\n");
+
+        // Room for every "[name]" line there can be, so the list never moves as it grows (pages
+        // never touched take no memory).
+        m_sections.reserve(std::min<qsizetype>(std::count(p, p + n, '['), n / 3 + 1));
+        std::optional<Span> previous;
+        quint32 previousHash = 0;
+        for (Header h = nextHeader(0, n); h.line.begin < n; h = nextHeader(h.line.end, n)) {
+            const quint32 hash = hashOf(h.name);
+            // A name just like the one before cannot be the first of its kind.
+            if (!previous || hash != previousHash || bytesOf(h.name) != bytesOf(*previous))
+                m_sections.add(hash, h.line.begin);
+            previous = h.name;
+            previousHash = hash;
+        }
+    }
+
+    // A "[name]" line and its name.
+    struct Header {
+        Line line;
+        Span name;
+    };
+
+    // The first "[name]" line at or after from (which begins a line); one beginning at end when
+    // there is none. The lines are found from their brackets, so other lines cost nothing each.
+    Header nextHeader(qsizetype from, qsizetype end) const
+    {
+        const char *p = m_text.constData();
+        for (qsizetype at = from; at < end;) {
+            const void *bracket = std::memchr(p + at, '[', std::size_t(end - at));
+            if (!bracket)
+                break;
+            const qsizetype b = static_cast<const char *>(bracket) - p;
+            qsizetype start = b;
+            while (start > at && isBlankByte(p[start - 1]) && p[start - 1] != '\n' && p[start - 1] != '\r')
+                --start;
+            const bool lineStart = start == at || p[start - 1] == '\n' || p[start - 1] == '\r';
+            const Line l = lineAt(lineStart ? start : b);
+            if (lineStart) {
+                if (const auto name = sectionNameOf(l))
+                    return {l, *name};
+            }
+            at = l.end;
+        }
+        return {Line{end, end, end}, Span{end, end}};
+    }
+
+    // The text with every line end made the same.
+    static QByteArray withLineEnds(const QByteArray &text, const QByteArray &eol)
+    {
+        QByteArray out;
+        out.reserve(text.size() + text.size() / 8);
+        const char *p = text.constData();
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (p[i] == '\r') {
+                if (i + 1 < n && p[i + 1] == '\n')
+                    ++i;
+                out.append(eol);
+            } else if (p[i] == '\n') {
+                out.append(eol);
+            } else {
+                out.append(p[i]);
+            }
+        }
+        return out;
+    }
+
+    QByteArrayView bytesOf(Span s) const { return QByteArrayView(m_text.constData() + s.begin, s.size()); }
+
+    QString decode(Span s) const
+    {
+        return m_encoding == Encoding::Latin1 ? QString::fromLatin1(bytesOf(s)) : QString::fromUtf8(bytesOf(s));
+    }
+
+    Span trimmed(Span s) const
+    {
+        while (s.begin < s.end && isBlankByte(m_text[s.begin]))
+            ++s.begin;
+        while (s.end > s.begin && isBlankByte(m_text[s.end - 1]))
+            --s.end;
+        return s;
+    }
+
+    qsizetype indexIn(Span s, char c) const
+    {
+        if (s.size() <= 0)
+            return -1;
+        const void *at = std::memchr(m_text.constData() + s.begin, c, std::size_t(s.size()));
+        return at ? static_cast<const char *>(at) - m_text.constData() : -1;
+    }
+
+    bool isHeader(const Line &l) const { return sectionNameOf(l).has_value(); }
+
+    // The name of a "[name]" line.
+    std::optional<Span> sectionNameOf(const Line &l) const
+    {
+        const Span t = trimmed(Span{l.begin, l.contentEnd});
+        if (t.size() == 0 || m_text[t.begin] != '[')
+            return std::nullopt;
+        const qsizetype close = indexIn(t, ']');
+        if (close < 0)
+            return std::nullopt;
+        return trimmed(Span{t.begin + 1, close});
+    }
+
+    // Key and raw value of a "key=value" line; comments and other lines give nothing.
+    std::optional<std::pair<Span, Span>> entryOf(const Line &l) const
+    {
+        const Span t = trimmed(Span{l.begin, l.contentEnd});
+        if (t.size() == 0 || m_text[t.begin] == ';' || m_text[t.begin] == '[')
+            return std::nullopt;
+        const qsizetype eq = indexIn(t, '=');
+        if (eq < 0)
+            return std::nullopt;
+        return std::make_pair(trimmed(Span{t.begin, eq}), Span{eq + 1, t.end});
+    }
+
+    bool isAscii(Span s) const
+    {
+        const char *p = m_text.constData();
+        return std::all_of(p + s.begin, p + s.end, [](char c) { return uchar(c) < 0x80; });
+    }
+
+    quint32 hashOf(Span name) const
+    {
+        if (!isAscii(name))
+            return hashFolded(decode(name).toCaseFolded());
+        quint32 h = kHashStart;
+        for (qsizetype i = name.begin; i < name.end; ++i)
+            h = hashUnit(h, char16_t(uchar(foldAscii(m_text[i]))));
+        return h;
+    }
+
+    // Whether the name in the file is the folded name.
+    bool isName(Span name, const QString &folded) const
+    {
+        if (!isAscii(name))
+            return decode(name).toCaseFolded() == folded;
+        if (name.size() != folded.size())
+            return false;
+        for (qsizetype i = 0; i < name.size(); ++i)
+            if (char16_t(uchar(foldAscii(m_text[name.begin + i]))) != folded[i].unicode())
+                return false;
+        return true;
+    }
+
+    // Where the first "[name]" line of the section begins.
+    std::optional<qsizetype> sectionLine(const QString &section) const
+    {
+        const QString folded = nameKey(section);
+        if (const auto known = m_sectionAt.constFind(folded); known != m_sectionAt.cend())
+            return *known;
+        const auto at = m_sections.find(hashFolded(folded),
+                                        [&](qsizetype line) { return isName(*sectionNameOf(lineAt(line)), folded); });
+        m_sectionAt.insert(folded, at);
+        return at;
+    }
+
+    // The section of the "[name]" line, looked into the first time it is asked for: its lines run
+    // to the next "[name]" line. Its keys are found from their "=" signs, its last
+    // non-empty line from its end, so lines that are neither cost nothing each.
+    const Section &sectionAt(qsizetype header) const
+    {
+        if (const auto it = m_lookedInto.constFind(header); it != m_lookedInto.cend())
+            return *it;
+        const char *p = m_text.constData();
+        const qsizetype begin = lineAt(header).end;
+        const qsizetype end = nextHeader(begin, m_text.size()).line.begin;
+        Section s;
+        s.keys.reserve(std::min<qsizetype>(std::count(p + begin, p + end, '='), (end - begin) / 2 + 1));
+        qsizetype lastByte = end;
+        while (lastByte > begin && isBlankByte(p[lastByte - 1]))
+            --lastByte;
+        s.last = lastByte > begin ? lineBegin(lastByte - 1, begin) : header;
+        std::optional<Span> previous;
+        quint32 previousHash = 0;
+        for (qsizetype at = begin; at < end;) {
+            const void *eq = std::memchr(p + at, '=', std::size_t(end - at));
+            if (!eq)
+                break;
+            const Line l = lineAt(lineBegin(static_cast<const char *>(eq) - p, at));
+            at = l.end;
+            if (const auto e = entryOf(l)) {
+                const quint32 hash = hashOf(e->first);
+                if (!previous || hash != previousHash || bytesOf(e->first) != bytesOf(*previous))
+                    s.keys.add(hash, l.begin);
+                previous = e->first;
+                previousHash = hash;
+            }
+        }
+        return *m_lookedInto.emplace(header, std::move(s)); // moved, not copied: the key list may be long
+    }
+
+    // Where the first line of the key in the section begins.
+    std::optional<qsizetype> keyLine(const QString &section, const QString &key) const
+    {
+        const auto header = sectionLine(section);
+        if (!header)
+            return std::nullopt;
+        const QString folded = nameKey(key);
+        return sectionAt(*header).keys.find(hashFolded(folded),
+                                            [&](qsizetype line) { return isName(entryOf(lineAt(line))->first, folded); });
+    }
 
     static QString writeKey(const QString &section, const QString &key)
     {
         return nameKey(section) + QLatin1Char('\n') + nameKey(key);
     }
 
-    std::optional<qsizetype> keyLine(const QString &section, const QString &key) const
-    {
-        const auto s = m_sections.constFind(nameKey(section));
-        if (s == m_sections.cend())
-            return std::nullopt;
-        if (!s->keys) {
-            s->keys.emplace();
-            for (qsizetype i = s->header + 1; i <= s->last; ++i) {
-                if (const auto e = entryOf(m_lines[i].text)) {
-                    const QString name = nameKey(e->first);
-                    if (!s->keys->contains(name))
-                        s->keys->insert(name, i);
-                }
-            }
-        }
-        const auto line = s->keys->constFind(nameKey(key));
-        if (line == s->keys->cend())
-            return std::nullopt;
-        return *line;
-    }
-
-    static void append(QList<Line> &out, const QStringList &texts)
-    {
-        if (!out.isEmpty() && out.back().eol.isEmpty())
-            out.back().eol = QByteArrayLiteral("\r\n");
-        for (const QString &text : texts)
-            out << makeLine(text);
-    }
-
-    QList<Line> m_lines;
-    QHash<QString, Section> m_sections;
+    QByteArray m_text;
+    Encoding m_encoding = Encoding::Utf8;
+    QByteArray m_eol;
+    bool m_loneCr = false;        // some line ends with CR alone
+    bool m_mixedLineEnds = false; // lines end in more than one way
+    NameList m_sections;
+    mutable QHash<QString, std::optional<qsizetype>> m_sectionAt; // the sections asked for
+    mutable QHash<qsizetype, Section> m_lookedInto;
     QList<Write> m_writes;
     QHash<QString, qsizetype> m_writeAt;
 };
@@ -311,75 +681,64 @@ IniFile::IniFile(const QString &fileName) : m_fileName(fileName) {}
 
 IniFile::~IniFile() = default;
 
-bool IniFile::load(QList<Line> &lines) const
+std::unique_ptr<IniFile::Content> IniFile::load() const
 {
-    lines.clear();
     QFile f(m_fileName);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QString reason;
+    if (!openForReading(f, &reason)) {
         // Only a missing file reads as empty; one that exists but cannot be read is an error, so
         // that a write never replaces it.
-        return !QFileInfo::exists(m_fileName) && !QFileInfo(m_fileName).isSymLink();
+        if (!QFileInfo::exists(m_fileName) && !QFileInfo(m_fileName).isSymLink())
+            return std::make_unique<Content>(QByteArray());
+        m_lastError = reason;
+        return nullptr;
     }
-    if (f.size() > kMaxFileSize)
-        return false;
-    const QByteArray data = readBounded(f, kMaxFileSize);
-    if (f.error() != QFileDevice::NoError || data.size() > kMaxFileSize)
-        return false;
-    lines.reserve(data.count('\n') + 1);
-    qsizetype start = 0;
-    while (start < data.size()) {
-        qsizetype nl = data.indexOf('\n', start);
-        Line line;
-        if (nl < 0) {
-            line.raw = data.mid(start);
-            start = data.size();
-        } else {
-            qsizetype end = nl;
-            if (end > start && data[end - 1] == '\r')
-                --end;
-            line.raw = data.mid(start, end - start);
-            line.eol = end < nl ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
-            start = nl + 1;
-        }
-        line.text = decodeLine(line.raw);
-        if (lines.isEmpty() && line.text.startsWith(QChar(0xFEFF)))
-            line.text.remove(0, 1);
-        lines << std::move(line);
+    if (f.size() > kMaxFileSize) {
+        m_lastError = tooLargeToRead();
+        return nullptr;
     }
-    return true;
+    QByteArray data = readBounded(f, kMaxFileSize);
+    if (f.error() != QFileDevice::NoError) {
+        m_lastError = f.errorString();
+        return nullptr;
+    }
+    if (data.size() > kMaxFileSize) {
+        m_lastError = tooLargeToRead();
+        return nullptr;
+    }
+    return std::make_unique<Content>(std::move(data));
 }
 
-bool IniFile::save(const QList<Line> &lines) const
+bool IniFile::save(const Content &content)
 {
-    qsizetype size = 0;
-    for (const Line &line : lines)
-        size += line.raw.size() + line.eol.size();
-    QByteArray out;
-    out.reserve(size);
-    for (const Line &line : lines)
-        out.append(line.raw).append(line.eol);
-
+    const QByteArray out = content.fileBytes();
+    // The next read would refuse the file, and every save after it would fail too.
+    if (out.size() > kMaxFileSize) {
+        m_lastError = QStringLiteral("The settings would make the file larger than %1 MiB.")
+                          .arg(maxFileSize / (1024 * 1024));
+        return false;
+    }
     // Owner only: the file holds the operator's API key. Set on the temporary file, so the
     // settings are never readable by others, not even for a moment.
-    return bool(replaceFile(m_fileName, out, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const ReplacedFile saved = replaceFile(m_fileName, out, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!saved)
+        m_lastError = saved.error;
+    return bool(saved);
 }
 
-QList<Line> IniFile::current() const
+// The file as it stands; an unreadable file reads as empty: every read gives its default.
+std::unique_ptr<IniFile::Content> IniFile::current() const
 {
-    if (m_update)
-        return m_update->merged();
-    QList<Line> lines;
-    load(lines); // an unreadable file reads as empty: every read gives its default
-    return lines;
+    if (auto content = load())
+        return content;
+    return std::make_unique<Content>(QByteArray());
 }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
 {
     if (m_update)
         return m_update->value(section, key).value_or(defaultValue);
-    QList<Line> lines;
-    load(lines); // an unreadable file reads as empty: every read gives its default
-    return Content(std::move(lines)).value(section, key).value_or(defaultValue);
+    return current()->value(section, key).value_or(defaultValue);
 }
 
 int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const
@@ -395,25 +754,23 @@ bool IniFile::readBool(const QString &section, const QString &key, bool defaultV
 
 bool IniFile::sectionExists(const QString &section) const
 {
-    return locate(current(), section, QString()).sectionLine >= 0;
+    if (m_update)
+        return m_update->hasSection(section);
+    return current()->hasSection(section);
 }
 
 bool IniFile::valueExists(const QString &section, const QString &key) const
 {
-    return locate(current(), section, key).keyLine >= 0;
+    if (m_update)
+        return m_update->hasKey(section, key);
+    return current()->hasKey(section, key);
 }
 
 QStringList IniFile::readSection(const QString &section) const
 {
-    const QList<Line> lines = current();
-    const Place p = locate(lines, section, QString());
-    QStringList keys;
-    if (p.sectionLine < 0)
-        return keys;
-    for (qsizetype i = p.sectionLine + 1; i < lines.size() && !sectionOf(lines[i].text); ++i)
-        if (const auto e = entryOf(lines[i].text))
-            keys << e->first;
-    return keys;
+    if (m_update)
+        return m_update->keyNames(section);
+    return current()->keyNames(section);
 }
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
@@ -422,12 +779,11 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
         m_update->put(section, key, value);
         return true;
     }
-    QList<Line> lines;
-    if (!load(lines))
+    const std::unique_ptr<Content> content = load();
+    if (!content)
         return false;
-    Content content(std::move(lines));
-    content.put(section, key, value);
-    return save(content.merged());
+    content->put(section, key, value);
+    return save(*content);
 }
 
 bool IniFile::writeInteger(const QString &section, const QString &key, int value)
@@ -442,12 +798,8 @@ bool IniFile::writeBool(const QString &section, const QString &key, bool value)
 
 bool IniFile::beginUpdate()
 {
-    m_update.reset();
-    QList<Line> lines;
-    if (!load(lines))
-        return false;
-    m_update = std::make_unique<Content>(std::move(lines));
-    return true;
+    m_update = load();
+    return bool(m_update);
 }
 
 bool IniFile::commitUpdate()
@@ -455,7 +807,7 @@ bool IniFile::commitUpdate()
     if (!m_update)
         return false;
     const std::unique_ptr<Content> content = std::move(m_update);
-    return save(content->merged());
+    return save(*content);
 }
 
 void IniFile::cancelUpdate()

@@ -3,19 +3,26 @@
 // Section and key names are compared without regard to case or surrounding blanks. Every read and
 // every write goes to the file itself (nothing is cached): opening only records the name, a
 // missing file reads as empty, and a write replaces the key's line, adds a missing key at the end
-// of its section or a missing section at the end of the file, and leaves every other line byte
-// for byte as it was (also lines another program wrote in another encoding). New lines end with
-// CR LF. A write replaces the whole file safely (temp file, flushed and checked, then renamed),
-// and the file is readable by its owner only, as it holds the operator's API key; the new file
-// keeps the old one's owner and group, and a read-only file is never replaced.
+// of its section or a missing section at the end of the file, and leaves every other line as it
+// was. A write replaces the whole file safely (temp file, flushed and checked, then renamed), and
+// the file is readable by its owner only, as it holds the operator's API key; the new file keeps
+// the old one's owner and group, and a read-only file is never replaced.
+//
+// The file keeps its encoding: UTF-16 (little or big endian) when it begins with that byte-order
+// mark, UTF-8 when it begins with the UTF-8 mark or its bytes are UTF-8, else 8-bit (Latin-1), the
+// lines of an 8-bit or UTF-8 file staying byte for byte. A value that the 8-bit encoding cannot
+// hold turns the whole file into UTF-8, so a file never holds two encodings. Lines end with CR LF,
+// LF or CR alone; a write ends every line the way most of the file's lines end (CR LF for a new
+// file), so a file never holds two line-end styles either.
 //
 // An update (beginUpdate ... commitUpdate) gathers many writes into one replacement of the file,
 // so that a save of many keys is whole or not at all; begun and cancelled, it reads the file once
 // for many reads. Inside an update every read and write costs the same however large the file is,
-// and the commit writes the file in one pass.
+// and the commit writes the file in one pass. The file's bytes are kept once, its lines as
+// offsets into them; only the names of sections and of the keys of sections looked into are
+// indexed, and only the values read are decoded.
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -46,7 +53,8 @@ public:
     QStringList readSection(const QString &section) const; // the key names, in file order
 
     // Each write returns false when the file could not be read or written; the file is then as it
-    // was. A file that exists but cannot be read is never replaced.
+    // was. A file that exists but cannot be read is never replaced, nor one that the write would
+    // make larger than maxFileSize (the next read would refuse it).
     bool writeString(const QString &section, const QString &key, const QString &value);
     bool writeInteger(const QString &section, const QString &key, int value);
     bool writeBool(const QString &section, const QString &key, bool value);
@@ -60,24 +68,22 @@ public:
     bool commitUpdate();
     void cancelUpdate();
 
+    // Why the last read or write that failed did so, for the operator ("It is not an ordinary
+    // file.", the system's reason, the size bound).
+    QString lastError() const { return m_lastError; }
+
     // A settings file is a few kilobytes; one far larger is no settings file and is not read.
     static constexpr qint64 maxFileSize = 16 * 1024 * 1024;
 
-    // One line of the file as bytes, with its line end, and its text for matching.
-    struct Line {
-        QByteArray raw; // without the line end
-        QByteArray eol; // "\r\n", "\n" or empty for a last line without one
-        QString text;
-    };
-
 private:
     class Content;
-    bool load(QList<Line> &lines) const;
-    bool save(const QList<Line> &lines) const;
-    QList<Line> current() const;
+    std::unique_ptr<Content> load() const;
+    bool save(const Content &content);
+    std::unique_ptr<Content> current() const;
 
     QString m_fileName;
     std::unique_ptr<Content> m_update; // the gathered lines while an update runs
+    mutable QString m_lastError;
 };
 
 // The settings file: the executable's path with its extension replaced by ".ini" (".ini" added
@@ -87,5 +93,3 @@ QString settingsFilePath();
 void setSettingsFilePath(const QString &path);
 
 } // namespace platform
-
-Q_DECLARE_TYPEINFO(platform::IniFile::Line, Q_RELOCATABLE_TYPE);

@@ -4,6 +4,7 @@
 #include "kytmisc.h"
 #include "widgets.h"
 
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -48,6 +49,12 @@ TFormUserdialog::TFormUserdialog(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint
                    | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(222, 340);
+    LabelReason = new QLabel(this);
+    LabelReason->setObjectName(QStringLiteral("LabelReason"));
+    LabelReason->setWordWrap(true);
+    LabelReason->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    LabelReason->setTextFormat(Qt::PlainText);
+    LabelReason->hide();
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, platform::toQColor(platform::clBtnFace));
@@ -104,7 +111,21 @@ bool AskQuestion(const QString &Question, const QString &prompt, bool FEnable, p
     if (box->isVisible())
         return false;
     box->setWindowTitle(Question);
-    box->EdUsername->setText(prompt);
+    // The field holds one line; a notice's further lines (the system's reason for an error) go
+    // below it, and the box grows to show them.
+    const qsizetype lineEnd = FEnable ? -1 : prompt.indexOf(QLatin1Char('\n'));
+    box->EdUsername->setText(lineEnd < 0 ? prompt : prompt.left(lineEnd));
+    if (lineEnd < 0) {
+        box->LabelReason->hide();
+        box->setFixedSize(222, 340);
+    } else {
+        constexpr int kMargin = 4;
+        box->LabelReason->setText(prompt.mid(lineEnd + 1).left(2000));
+        const int height = box->LabelReason->heightForWidth(220 - 2 * kMargin);
+        box->LabelReason->setGeometry(1 + kMargin, 340 + kMargin, 220 - 2 * kMargin, height);
+        box->LabelReason->show();
+        box->setFixedSize(222, 340 + height + 2 * kMargin);
+    }
     platform::setWidgetColor(box->EdUsername, Fcolour);
     box->EdUsername->setAlignment(FEnable ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter);
     box->EdUsername->setEnabled(FEnable);

@@ -17,6 +17,10 @@ public:
 
     void FormCreate();
 
+    // The lines of a notice after its first, shown below the field: the field holds one line. Hidden
+    // when a notice has one line only.
+    QLabel *LabelReason = nullptr;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void FormActivate();
@@ -32,7 +36,8 @@ extern QString Answer2quesrion;
 // shows the folder reports that start-up could not show yet.
 void createForm(QWidget *mainWindow);
 
-// Shows the box modally. True only when it was closed with "OK (Yes)". A call made while the box
+// Shows the box modally; with edit mode off, the lines of prompt after its first (the reason for an
+// error) show below the field. True only when it was closed with "OK (Yes)". A call made while the box
 // is already showing returns false at once.
 bool AskQuestion(const QString &Question, const QString &prompt, bool FEnable, platform::TColor Fcolour);
 

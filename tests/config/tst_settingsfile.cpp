@@ -2,6 +2,7 @@
 // service addresses it holds for the deployment.
 
 #include "appfixture.h"
+#include "blockingfifo.h"
 #include "filehelpers.h"
 #include "kytcommons.h"
 #include "kytdebug.h"
@@ -25,6 +26,8 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -286,17 +289,104 @@ private slots:
         QVERIFY(testsupport::errorBoxes().isEmpty());
     }
 
+    // A save that cannot write the file shows its box with the reason below, and keeps the file.
+    void saveThatCannotWriteShowsItsBox_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no such folder") << "no folder" << "No such file or directory";
+        QTest::newRow("a FIFO in the file's place") << "FIFO" << "It is not an ordinary file.";
+        // The save adds its keys to a file just under the bound: the next start could not read it.
+        QTest::newRow("the save would pass the bound")
+            << "near the bound" << "The settings would make the file larger than 16 MiB.";
+    }
     void saveThatCannotWriteShowsItsBox()
     {
-        platform::setSettingsFilePath(dir.filePath(QStringLiteral("no such folder/KYTNuv.ini")));
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        std::unique_ptr<testsupport::BlockingFifo> fifo;
+        QByteArray before;
+        if (kind == "no folder") {
+            platform::setSettingsFilePath(dir.filePath(QStringLiteral("no such folder/KYTNuv.ini")));
+        } else if (kind == "FIFO") {
+            fifo = std::make_unique<testsupport::BlockingFifo>(path());
+            if (!fifo->made())
+                QSKIP("this system makes no FIFOs");
+        } else {
+            const QByteArray head = "[Items]\r\nMy call=VK3BIG\r\n;";
+            before = head + QByteArray(platform::IniFile::maxFileSize - 100 - head.size(), 'c') + "\r\n";
+            writeFile(path(), before);
+        }
         testsupport::AppFixture app;
-        testsupport::showMainWindow();
+        flagNuvoraSpots = Flagpotaspots = false;
         testsupport::ModalAnswerer answer;
+        testsupport::showMainWindow();
+        answer.clear(); // the start's report of a FIFO
         settings::FormSettings->SpeedButtonSave->click();
         QCOMPARE(answer.count(), 1);
         QCOMPARE(answer.last().title, QStringLiteral("KYT Log error"));
-        QCOMPARE(answer.last().text, QStringLiteral("Saving ini file"));
-        QVERIFY(!QFile::exists(platform::settingsFilePath()));
+        QCOMPARE(answer.last().text, QStringLiteral("Saving ini file\n") + reason);
+        if (kind == "no folder")
+            QVERIFY(!QFile::exists(platform::settingsFilePath()));
+        else if (kind == "FIFO")
+            QVERIFY2(!fifo->readerWaited(), "the program waited for a writer on the FIFO");
+        else
+            QVERIFY(readFile(path()) == before);
+    }
+
+    // A settings file an editor saved as UTF-16 ("Unicode") or with CR alone at line ends is the
+    // operator's settings all the same: read at start, services included, and saved back whole in
+    // its own encoding and line ends, one [Items] section and no line in another encoding.
+    void settingsFileOfAnyEncodingIsReadAtStartAndSavedInIt_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QString>("eol");
+        QTest::newRow("UTF-16 LE") << "UTF-16LE" << "\r\n";
+        QTest::newRow("UTF-16 BE") << "UTF-16BE" << "\r\n";
+        QTest::newRow("CR alone") << "UTF-8" << "\r";
+    }
+    void settingsFileOfAnyEncodingIsReadAtStartAndSavedInIt()
+    {
+        QFETCH(QString, encoding);
+        QFETCH(QString, eol);
+        const auto encode = [&](QString text) {
+            text.replace(QLatin1Char('\n'), eol);
+            if (encoding == "UTF-16LE")
+                return QByteArray("\xFF\xFE") + QByteArray(QStringEncoder(QStringEncoder::Utf16LE).encode(text));
+            if (encoding == "UTF-16BE")
+                return QByteArray("\xFE\xFF") + QByteArray(QStringEncoder(QStringEncoder::Utf16BE).encode(text));
+            return text.toUtf8();
+        };
+        const auto decode = [&](const QByteArray &bytes) -> QString {
+            if (encoding == "UTF-16LE" && bytes.startsWith("\xFF\xFE"))
+                return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
+            if (encoding == "UTF-16BE" && bytes.startsWith("\xFE\xFF"))
+                return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
+            if (encoding == "UTF-8")
+                return QString::fromUtf8(bytes);
+            return QStringLiteral("(not in its encoding)");
+        };
+        writeFile(path(), encode(QStringLiteral("[Items]\nMy call=VK3\u00dcNI\n[Colours]\nHot=0x123456\n"
+                                                "[Services]\nQRZ=http://127.0.0.1:9/qrz\n")));
+        QCOMPARE(nuvini::ReadServiceAddresses(path()).qrz, QStringLiteral("http://127.0.0.1:9/qrz"));
+        testsupport::AppFixture app;
+        flagNuvoraSpots = Flagpotaspots = false;
+        testsupport::ModalAnswerer answer;
+        testsupport::showMainWindow();
+        QVERIFY2(formNuvora->windowTitle().startsWith(QStringLiteral("VK3\u00dcNI's ")), qPrintable(formNuvora->windowTitle()));
+        QCOMPARE(clhot, TColor(0x123456));
+
+        mycall = QStringLiteral("VK3NEW");
+        settings::FormSettings->SpeedButtonSave->click();
+        QCOMPARE(answer.count(), 0);
+        const QString saved = decode(readFile(path()));
+        QCOMPARE(saved.count(QStringLiteral("[Items]")), 1);
+        QVERIFY2(saved.startsWith(QStringLiteral("[Items]") + eol + QStringLiteral("My call=VK3NEW") + eol), qPrintable(saved.left(80)));
+        QVERIFY(saved.contains(QStringLiteral("[Services]") + eol + QStringLiteral("QRZ=http://127.0.0.1:9/qrz") + eol));
+        const qsizetype ends = saved.count(eol); // and no line ends in another style
+        QCOMPARE(saved.count(QLatin1Char('\n')), eol.contains(QLatin1Char('\n')) ? ends : 0);
+        QCOMPARE(saved.count(QLatin1Char('\r')), eol.contains(QLatin1Char('\r')) ? ends : 0);
+        QVERIFY(saved.endsWith(eol));
     }
 
     // A file far beyond a few kilobytes (here a long section another program keeps) is still the
@@ -330,15 +420,24 @@ private slots:
     void unreadableSettingsFileIsReportedAtStart_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("a folder") << "folder";
-        QTest::newRow("beyond the size bound") << "too large";
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder") << "folder" << "It is not an ordinary file.";
+        QTest::newRow("beyond the size bound") << "too large" << "The file is larger than 16 MiB.";
+        // Opened to read, a FIFO waits for a writer: the program would never show its window.
+        QTest::newRow("a FIFO") << "FIFO" << "It is not an ordinary file.";
     }
     void unreadableSettingsFileIsReportedAtStart()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, reason);
         const auto removeFolder = qScopeGuard([&] { QDir(path()).removeRecursively(); });
+        std::unique_ptr<testsupport::BlockingFifo> fifo;
         if (kind == "folder") {
             QVERIFY(QDir().mkpath(path()));
+        } else if (kind == "FIFO") {
+            fifo = std::make_unique<testsupport::BlockingFifo>(path());
+            if (!fifo->made())
+                QSKIP("this system makes no FIFOs");
         } else {
             writeFile(path(), "[Items]\r\nMy call=VK3BIG\r\n");
             QFile f(path());
@@ -350,9 +449,12 @@ private slots:
         testsupport::showMainWindow();
         QCOMPARE(answer.count(), 1);
         QCOMPARE(answer.last().title, QStringLiteral("KYT Log error"));
-        QCOMPARE(answer.last().text, QStringLiteral("Loading ini file"));
+        QCOMPARE(answer.last().text, QStringLiteral("Loading ini file\n") + reason);
+        QVERIFY(formNuvora->isVisible());
         QVERIFY(formNuvora->windowTitle().startsWith(QStringLiteral("MYCALL's ")));
         QVERIFY(formNuvora->Timer1->isActive()); // the program runs on
+        if (fifo)
+            QVERIFY2(!fifo->readerWaited(), "the start waited for a writer on the FIFO");
     }
 
     // The settings file knows the windows only as they are handed in: stand-ins for each take the

@@ -5,6 +5,7 @@
 // offscreen, out of reach of any outside tool): it takes commands over a loopback socket and works
 // the window with real clicks and key presses.
 
+#include "blockingfifo.h"
 #include "internet.h"
 #include "linkrig.h"
 #include "loopbackhttpserver.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -386,6 +388,54 @@ private slots:
             QVERIFY2(ini.value(section).contains(key) && ini.value(section).value(key) == value,
                      qPrintable(QStringLiteral("[%1] %2=%3").arg(section, key, ini.value(section).value(key))));
         QVERIFY(ini.value("Form").value("Nuv Width").toInt() > 0);
+    }
+
+    // A FIFO in the settings file's place: the program does not wait on it for a writer (it never
+    // would show its window), but starts, shows its window and says in its box what is wrong.
+    void startsWithAFifoInTheSettingsFilesPlace()
+    {
+        if (WindowDriver::library().isEmpty())
+            QSKIP("the window driver cannot be preloaded here (Linux only) or was not built");
+        if (!m_exited)
+            QSKIP("the first run still holds the listener port");
+        QTemporaryDir folder;
+        const QString copy = folder.filePath(QStringLiteral("KYTNuv"));
+        std::error_code linkError; // a symbolic link would lead the program to the build folder's file
+        std::filesystem::create_hard_link(qEnvironmentVariable("KYT_PROGRAM").toStdString(), copy.toStdString(), linkError);
+        if (linkError)
+            QVERIFY(QFile::copy(qEnvironmentVariable("KYT_PROGRAM"), copy));
+        // Let go of a waiting reader only long after the test has given up on the window.
+        testsupport::BlockingFifo fifo(folder.filePath(QStringLiteral("KYTNuv.ini")), std::chrono::seconds(120));
+        if (!fifo.made())
+            QSKIP("this system makes no FIFOs");
+        WindowDriver driver;
+        QProcess program;
+        QProcessEnvironment env = m_program.processEnvironment();
+        env.insert(QStringLiteral("KYT_WINDOW_DRIVER_PORT"), QString::number(driver.port()));
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(folder.path());
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(copy, {});
+        const auto stop = qScopeGuard([&] {
+            // Stopped while the box is open, before the first fetches would go to the built-in
+            // service addresses.
+            program.kill();
+            program.waitForFinished(10000);
+        });
+        QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
+        QVERIFY2(driver.waitConnected(30000), "the program never started its event loop: it waits on the FIFO");
+        const QString box = QStringLiteral("KYT Log error|Loading ini file\nIt is not an ordinary file.");
+        QString boxes;
+        QVERIFY2(waitUntil(
+                     [&] {
+                         boxes = driver.call({"boxes"}).text;
+                         return boxes.contains(box);
+                     },
+                     20000),
+                 qPrintable(boxes));
+        // The main window is on the screen under the box.
+        const WindowDriver::Answer shown = driver.call({"title", "LabelSBtime"});
+        QVERIFY2(shown.ok, qPrintable(shown.text));
     }
 
     void cleanupTestCase()

@@ -1,6 +1,7 @@
 // The ini file reader and writer.
 
 #include "inifile.h"
+#include "blockingfifo.h"
 #include "filehelpers.h"
 #include "testmain.h"
 
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -118,8 +120,9 @@ private slots:
         QVERIFY(ini.writeInteger("form", "nuv top", 25));
         QVERIFY(ini.writeString("Form", "Nuv Left", "7"));
         QVERIFY(ini.writeBool("New", "Flag", true));
-        QCOMPARE(readFile(path()), QByteArray("; mine\n[Form]\nnuv top=25\nUnknown=keep me\nNuv Left=7\r\n\n"
-                                              "[Spots]\nRefresh delay=90\r\n[New]\r\nFlag=1\r\n"));
+        // New lines end as the file's lines do.
+        QCOMPARE(readFile(path()), QByteArray("; mine\n[Form]\nnuv top=25\nUnknown=keep me\nNuv Left=7\n\n"
+                                              "[Spots]\nRefresh delay=90\n[New]\nFlag=1\n"));
         QCOMPARE(ini.readInteger("Form", "Nuv Top", 0), 25);
     }
 
@@ -133,6 +136,93 @@ private slots:
         QVERIFY(ini.writeString("Items", "My call", "VK2BB"));
         QVERIFY(ini.writeString("Directories", "Files", folder)); // the same value: the line stays
         QCOMPARE(readFile(path()), QByteArray("[Directories]\r\nFiles=C:\\M\xfcller\\Logs\r\n[Items]\r\nMy call=VK2BB\r\n"));
+    }
+
+    // A file an editor saved as UTF-16 ("Unicode", with its byte-order mark), with the UTF-8 mark,
+    // or with CR alone at line ends is read, and a write gives back the whole file in the same
+    // encoding and line ends: never a file of two encodings or two line-end styles.
+    void encodingsAndLineEndsAreKept_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QString>("eol");
+        QTest::newRow("UTF-16 LE") << "UTF-16LE" << "\r\n";
+        QTest::newRow("UTF-16 BE") << "UTF-16BE" << "\r\n";
+        QTest::newRow("UTF-16 LE, LF alone") << "UTF-16LE" << "\n";
+        QTest::newRow("UTF-8 with its mark") << "UTF-8 mark" << "\r\n";
+        QTest::newRow("UTF-8, CR alone") << "UTF-8" << "\r";
+        QTest::newRow("UTF-8, LF alone") << "UTF-8" << "\n";
+        QTest::newRow("Latin-1, CR alone") << "Latin-1" << "\r";
+    }
+    void encodingsAndLineEndsAreKept()
+    {
+        QFETCH(QString, encoding);
+        QFETCH(QString, eol);
+        const auto file = [&](QString text) {
+            text.replace(QLatin1Char('\n'), eol);
+            if (encoding == "UTF-16LE")
+                return QByteArray("\xFF\xFE") + QByteArray(QStringEncoder(QStringEncoder::Utf16LE).encode(text));
+            if (encoding == "UTF-16BE")
+                return QByteArray("\xFE\xFF") + QByteArray(QStringEncoder(QStringEncoder::Utf16BE).encode(text));
+            if (encoding == "UTF-8 mark")
+                return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+            return encoding == "Latin-1" ? text.toLatin1() : text.toUtf8();
+        };
+        writeFile(path(), file(QStringLiteral("; Stationsdaten\n[Items]\nMy call=VK1\u00c4\u00d6\n"
+                                              "[Services]\nQRZ=http://127.0.0.1:9/qrz\n")));
+        IniFile ini(path());
+        QCOMPARE(ini.readString("Items", "My call", {}), QStringLiteral("VK1\u00c4\u00d6"));
+        QCOMPARE(ini.readString("services", "QRZ", {}), QStringLiteral("http://127.0.0.1:9/qrz"));
+        QVERIFY(ini.beginUpdate());
+        ini.writeString("Items", "My call", QStringLiteral("VK2\u00c9"));
+        ini.writeString("Items", "My Grid", "QF22");
+        ini.writeInteger("Form", "Nuv Top", 5);
+        QVERIFY(ini.commitUpdate());
+        QCOMPARE(readFile(path()), file(QStringLiteral("; Stationsdaten\n[Items]\nMy call=VK2\u00c9\nMy Grid=QF22\n"
+                                                       "[Services]\nQRZ=http://127.0.0.1:9/qrz\n[Form]\nNuv Top=5\n")));
+    }
+
+    // Latin-1 cannot hold every value: the file then becomes UTF-8 as a whole, its old lines too.
+    void valueBeyondLatin1TurnsTheWholeFileIntoUtf8()
+    {
+        writeFile(path(), "[Directories]\r\nFiles=C:\\M\xfcller\r\n");
+        IniFile ini(path());
+        QVERIFY(ini.writeString("Items", "My call", QStringLiteral("VK1\u03a9")));
+        QCOMPARE(readFile(path()), QStringLiteral("[Directories]\r\nFiles=C:\\M\u00fcller\r\n[Items]\r\nMy call=VK1\u03a9\r\n").toUtf8());
+        QCOMPARE(ini.readString("Directories", "Files", {}), QStringLiteral("C:\\M\u00fcller"));
+    }
+
+    // A write never makes a file that the next read would refuse as too large; the file stays.
+    void writeThatWouldPassTheBoundIsRefused()
+    {
+        const QByteArray head = "[Items]\r\nMy call=VK1AA\r\n[Notes]\r\n;";
+        QByteArray text = head + QByteArray(IniFile::maxFileSize - 40 - head.size() - 2, 'c') + "\r\n";
+        writeFile(path(), text);
+        IniFile ini(path());
+        QVERIFY(ini.writeString("Items", "My Grid", "QF22")); // 14 bytes more still fit
+        text.insert(text.indexOf("[Notes]"), "My Grid=QF22\r\n");
+        QVERIFY(!ini.writeString("Items", "My API", QString(100, 'k')));
+        QCOMPARE(ini.lastError(), QStringLiteral("The settings would make the file larger than 16 MiB."));
+        QVERIFY(ini.beginUpdate());
+        ini.writeString("Items", "My API", QString(100, 'k'));
+        QVERIFY(!ini.commitUpdate());
+        QVERIFY(readFile(path()) == text);
+        QCOMPARE(ini.readString("Items", "My Grid", {}), QStringLiteral("QF22"));
+    }
+
+    // A FIFO in the file's place is no settings file: reads give their defaults and writes fail at
+    // once, saying why, and nothing waits for a writer that may never come.
+    void fifoInTheFilesPlaceIsRefusedWithoutWaiting()
+    {
+        testsupport::BlockingFifo fifo(path());
+        if (!fifo.made())
+            QSKIP("this system makes no FIFOs");
+        IniFile ini(path());
+        QCOMPARE(ini.readString("Items", "My call", "dflt"), QStringLiteral("dflt"));
+        QVERIFY(!ini.beginUpdate());
+        QCOMPARE(ini.lastError(), QStringLiteral("It is not an ordinary file."));
+        QVERIFY(!ini.writeString("Items", "My call", "VK1AA"));
+        QVERIFY2(!fifo.readerWaited(), "a read waited for a writer on the FIFO");
+        QVERIFY(QFileInfo(path()).exists() && !QFileInfo(path()).isFile());
     }
 
     void valuesAreCutTo2047Characters()
@@ -168,6 +258,7 @@ private slots:
         QCOMPARE(ini.readString("Items", "My API", "dflt"), QStringLiteral("dflt"));
         QVERIFY(!ini.writeString("Items", "My call", "VK1AA"));
         QVERIFY(!ini.beginUpdate());
+        QCOMPARE(ini.lastError(), QStringLiteral("Permission denied"));
         QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(readFile(path()), before);
     }
@@ -231,6 +322,7 @@ private slots:
         const QByteArray tooLarge = readFile(path());
         QCOMPARE(ini.readString("Items", "My call", "dflt"), QStringLiteral("dflt"));
         QVERIFY(!ini.beginUpdate());
+        QCOMPARE(ini.lastError(), QStringLiteral("The file is larger than 16 MiB."));
         QVERIFY(!ini.writeString("Items", "My call", "VK2BB"));
         QCOMPARE(readFile(path()), tooLarge);
     }
@@ -264,6 +356,7 @@ private slots:
         for (int i = 0; i < 50; ++i)
             ini.writeInteger("Spots Col width", QString::number(i), i);
         QVERIFY(!ini.commitUpdate());
+        QCOMPARE(ini.lastError(), QStringLiteral("No space left on device"));
         QCOMPARE(readFile(file), before);
         QCOMPARE(QDir(mountPoint).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase),
                  QStringList({QStringLiteral("filler"), QStringLiteral("KYTNuv.ini")})); // no temp file left
@@ -280,6 +373,20 @@ private slots:
         QCOMPARE(IniFile(path()).readString("Items", "My call", {}), QStringLiteral("VK1AA")); // not yet written
         QVERIFY(ini.commitUpdate());
         QCOMPARE(readFile(path()), QByteArray("[Items]\r\nMy call=VK2BB\r\n[Form]\r\nNuv Top=5\r\n"));
+    }
+
+    // Keys added after a last line that has no line end, and a section after them, each on a line
+    // of its own.
+    void keysAddedAfterALastLineWithoutLineEnd()
+    {
+        writeFile(path(), "[Items]\r\nMy call=VK1AA");
+        IniFile ini(path());
+        QVERIFY(ini.beginUpdate());
+        ini.writeString("Items", "My Grid", "QF22");
+        ini.writeString("Items", "My API", "k");
+        ini.writeInteger("Form", "Nuv Top", 5);
+        QVERIFY(ini.commitUpdate());
+        QCOMPARE(readFile(path()), QByteArray("[Items]\r\nMy call=VK1AA\r\nMy Grid=QF22\r\nMy API=k\r\n[Form]\r\nNuv Top=5\r\n"));
     }
 
     void settingsFileLiesBesideTheExecutable()
@@ -301,6 +408,7 @@ private:
         QVERIFY(ini.beginUpdate());
         ini.writeString("Items", "My call", "VK2BB");
         QVERIFY(!ini.commitUpdate());
+        QVERIFY2(ini.lastError().contains(QStringLiteral("is not writable")), qPrintable(ini.lastError()));
         QCOMPARE(readFile(path()), before);
         const auto modeBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
             | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;

@@ -3,6 +3,7 @@
 #include "colors.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -53,6 +54,8 @@ void ModalAnswerer::poll()
     const UserBox box = userBox(modal);
     if (box.field) {
         seen.text = box.field->text();
+        if (const auto *reason = modal->findChild<QLabel *>(QStringLiteral("LabelReason")); reason && reason->isVisible())
+            seen.text += QLatin1Char('\n') + reason->text();
         seen.fieldEnabled = box.field->isEnabled();
         seen.fieldAlignment = box.field->alignment();
         seen.fieldColor = platform::widgetColor(box.field);

@@ -75,6 +75,35 @@ private slots:
         QCOMPARE(answer.count(), 1);
     }
 
+    // An error's reason, on the line after the error's own text, shows below the one-line field,
+    // whole, and the box grows to hold it; the next one-line notice has the box as it was.
+    void reasonOnTheLineBelowShowsUnderTheField()
+    {
+        ModalAnswerer answer(ModalAnswerer::Ok);
+        QString field;
+        QRect reason;
+        QString reasonText;
+        answer.setOnShown([&] {
+            field = FormUserdialog->EdUsername->text();
+            reasonText = FormUserdialog->LabelReason->text();
+            if (FormUserdialog->LabelReason->isVisible())
+                reason = FormUserdialog->LabelReason->geometry();
+        });
+        AskQuestion(kytmisc::Errorstring, QStringLiteral("Saving ini file\nNo space left on device"), false,
+                    kytmisc::clError);
+        QCOMPARE(field, QStringLiteral("Saving ini file"));
+        QCOMPARE(reasonText, QStringLiteral("No space left on device"));
+        QCOMPARE(answer.last().text, QStringLiteral("Saving ini file\nNo space left on device"));
+        QVERIFY(reason.top() >= FormUserdialog->Panel1->geometry().bottom());
+        QVERIFY(reason.height() > 0);
+        QVERIFY(FormUserdialog->rect().contains(reason));
+
+        reason = QRect();
+        AskQuestion(kytmisc::STR_Version, kytmisc::Areyousurestring, false, platform::clWindow);
+        QVERIFY(reason.isNull());
+        QCOMPARE(FormUserdialog->size(), QSize(222, 340));
+    }
+
 private:
     std::unique_ptr<testsupport::AppFixture> m_app;
 };

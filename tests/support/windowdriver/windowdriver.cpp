@@ -14,6 +14,7 @@
 //   menu    <item> [<item>...]          the main window's menu bar: the item, then its submenus
 //   answer  <button>                    the next modal box is answered by clicking its button
 //   boxes                               title and text of every modal box seen so far
+//   title   <widget>                    the title of the shown window the widget lies in
 // The driver starts only when KYT_WINDOW_DRIVER_PORT names the test's port on 127.0.0.1.
 
 #include <QAbstractButton>
@@ -219,6 +220,11 @@ private:
             m_answerWith = name;
         } else if (command == "boxes") {
             return m_seen.join(QLatin1Char('\n'));
+        } else if (command == "title") {
+            QWidget *w = widgetNamed(name)->window();
+            if (!w->isVisible())
+                throw Failure{name + QStringLiteral("'s window is not shown")};
+            return w->windowTitle();
         } else {
             throw Failure{QStringLiteral("unknown command ") + QString::fromLatin1(command)};
         }
@@ -238,8 +244,15 @@ private:
             QStringList texts{box->windowTitle()};
             for (QLineEdit *e : box->findChildren<QLineEdit *>())
                 texts << e->text();
-            for (QLabel *l : box->findChildren<QLabel *>())
+            for (QLabel *l : box->findChildren<QLabel *>()) {
+                if (l->objectName() == QLatin1String("LabelReason")) {
+                    // The message box's lines below its one-line field belong to its text.
+                    if (l->isVisible() && texts.size() > 1)
+                        texts[1] += QLatin1Char('\n') + l->text();
+                    continue;
+                }
                 texts << l->text();
+            }
             m_seen << texts.join(QLatin1Char('|'));
         }
         if (!box || !box->isVisible())
