@@ -349,14 +349,7 @@ private slots:
     {
         QFETCH(QString, encoding);
         QFETCH(QString, eol);
-        const auto encode = [&](QString text) {
-            text.replace(QLatin1Char('\n'), eol);
-            if (encoding == "UTF-16LE")
-                return QByteArray("\xFF\xFE") + QByteArray(QStringEncoder(QStringEncoder::Utf16LE).encode(text));
-            if (encoding == "UTF-16BE")
-                return QByteArray("\xFE\xFF") + QByteArray(QStringEncoder(QStringEncoder::Utf16BE).encode(text));
-            return text.toUtf8();
-        };
+        const auto encode = [&](const QString &text) { return testsupport::editorFile(text, encoding, eol); };
         const auto decode = [&](const QByteArray &bytes) -> QString {
             if (encoding == "UTF-16LE" && bytes.startsWith("\xFF\xFE"))
                 return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));

@@ -157,16 +157,7 @@ private slots:
     {
         QFETCH(QString, encoding);
         QFETCH(QString, eol);
-        const auto file = [&](QString text) {
-            text.replace(QLatin1Char('\n'), eol);
-            if (encoding == "UTF-16LE")
-                return QByteArray("\xFF\xFE") + QByteArray(QStringEncoder(QStringEncoder::Utf16LE).encode(text));
-            if (encoding == "UTF-16BE")
-                return QByteArray("\xFE\xFF") + QByteArray(QStringEncoder(QStringEncoder::Utf16BE).encode(text));
-            if (encoding == "UTF-8 mark")
-                return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-            return encoding == "Latin-1" ? text.toLatin1() : text.toUtf8();
-        };
+        const auto file = [&](const QString &text) { return testsupport::editorFile(text, encoding, eol); };
         writeFile(path(), file(QStringLiteral("; Stationsdaten\n[Items]\nMy call=VK1\u00c4\u00d6\n"
                                               "[Services]\nQRZ=http://127.0.0.1:9/qrz\n")));
         IniFile ini(path());

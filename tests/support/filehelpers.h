@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringEncoder>
 #include <QTest>
 
 namespace testsupport {
@@ -27,6 +28,20 @@ inline void writeFile(const QString &path, const QByteArray &bytes)
 inline QString testDataFile(const QString &name)
 {
     return qEnvironmentVariable("KYT_TEST_DATA") + QLatin1Char('/') + name;
+}
+
+// Text as an editor saves it: its "\n" turned into eol, in "UTF-16LE" or "UTF-16BE" with the
+// byte-order mark, "UTF-8 mark", "Latin-1" or else plain UTF-8.
+inline QByteArray editorFile(QString text, const QString &encoding, const QString &eol)
+{
+    text.replace(QLatin1Char('\n'), eol);
+    if (encoding == QLatin1String("UTF-16LE"))
+        return QByteArray("\xFF\xFE") + QByteArray(QStringEncoder(QStringEncoder::Utf16LE).encode(text));
+    if (encoding == QLatin1String("UTF-16BE"))
+        return QByteArray("\xFE\xFF") + QByteArray(QStringEncoder(QStringEncoder::Utf16BE).encode(text));
+    if (encoding == QLatin1String("UTF-8 mark"))
+        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    return encoding == QLatin1String("Latin-1") ? text.toLatin1() : text.toUtf8();
 }
 
 } // namespace testsupport
