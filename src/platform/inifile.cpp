@@ -460,14 +460,34 @@ private:
         // Room for every "[name]" line there can be, so the list never moves as it grows (pages
         // never touched take no memory).
         m_sections.reserve(std::min<qsizetype>(std::count(p, p + n, '['), n / 3 + 1));
+        // The "[name]" lines, found from their brackets: a bracket after the line's blanks begins
+        // one, its name runs to the first "]" on the line. One step a bracket, so that a file of
+        // nothing but such lines costs little more than any other.
         std::optional<Span> previous;
         quint32 previousHash = 0;
-        for (Header h = nextHeader(0, n); h.line.begin < n; h = nextHeader(h.line.end, n)) {
-            const quint32 hash = hashOf(h.name);
+        for (qsizetype at = 0; at < n;) {
+            const void *bracket = std::memchr(p + at, '[', std::size_t(n - at));
+            if (!bracket)
+                break;
+            const qsizetype b = static_cast<const char *>(bracket) - p;
+            at = b + 1;
+            qsizetype start = b;
+            while (start > 0 && isBlankByte(p[start - 1]) && p[start - 1] != '\n' && p[start - 1] != '\r')
+                --start;
+            if (start > 0 && p[start - 1] != '\n' && p[start - 1] != '\r')
+                continue; // within a line
+            qsizetype close = b + 1;
+            while (close < n && p[close] != ']' && p[close] != '\n' && p[close] != '\r')
+                ++close;
+            at = close;
+            if (close == n || p[close] != ']')
+                continue; // no "]" on the line: no section
+            const Span name = trimmed(Span{b + 1, close});
+            const quint32 hash = hashOf(name);
             // A name just like the one before cannot be the first of its kind.
-            if (!previous || hash != previousHash || bytesOf(h.name) != bytesOf(*previous))
-                m_sections.add(hash, h.line.begin);
-            previous = h.name;
+            if (!previous || hash != previousHash || bytesOf(name) != bytesOf(*previous))
+                m_sections.add(hash, start);
+            previous = name;
             previousHash = hash;
         }
     }
@@ -581,11 +601,16 @@ private:
 
     quint32 hashOf(Span name) const
     {
-        if (!isAscii(name))
-            return hashFolded(decode(name).toCaseFolded());
+        // One pass for an ASCII name, the common case; any other byte sends it to the full fold.
+        const char *p = m_text.constData();
         quint32 h = kHashStart;
-        for (qsizetype i = name.begin; i < name.end; ++i)
-            h = hashUnit(h, char16_t(uchar(foldAscii(m_text[i]))));
+        uchar high = 0;
+        for (qsizetype i = name.begin; i < name.end; ++i) {
+            high |= uchar(p[i]);
+            h = hashUnit(h, char16_t(uchar(foldAscii(p[i]))));
+        }
+        if (high & 0x80)
+            return hashFolded(decode(name).toCaseFolded());
         return h;
     }
 
@@ -636,15 +661,19 @@ private:
             const void *eq = std::memchr(p + at, '=', std::size_t(end - at));
             if (!eq)
                 break;
-            const Line l = lineAt(lineBegin(static_cast<const char *>(eq) - p, at));
-            at = l.end;
-            if (const auto e = entryOf(l)) {
-                const quint32 hash = hashOf(e->first);
-                if (!previous || hash != previousHash || bytesOf(e->first) != bytesOf(*previous))
-                    s.keys.add(hash, l.begin);
-                previous = e->first;
-                previousHash = hash;
-            }
+            // The first "=" of its line (the search starts at a line's beginning): the key is
+            // what stands before it, as entryOf() would find it, without reading the line again.
+            const qsizetype sign = static_cast<const char *>(eq) - p;
+            const qsizetype lineStart = lineBegin(sign, at);
+            at = lineAt(sign).end; // no line ends between the line's start and its "=".
+            const Span key = trimmed(Span{lineStart, sign});
+            if (key.size() > 0 && (p[key.begin] == ';' || p[key.begin] == '['))
+                continue; // a comment or a section's line
+            const quint32 hash = hashOf(key);
+            if (!previous || hash != previousHash || bytesOf(key) != bytesOf(*previous))
+                s.keys.add(hash, lineStart);
+            previous = key;
+            previousHash = hash;
         }
         return *m_lookedInto.emplace(header, std::move(s)); // moved, not copied: the key list may be long
     }
