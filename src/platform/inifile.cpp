@@ -4,7 +4,7 @@
 #include "textfile.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
@@ -712,30 +712,26 @@ IniFile::~IniFile() = default;
 
 std::unique_ptr<IniFile::Content> IniFile::load() const
 {
-    QFile f(m_fileName);
-    QString reason;
-    if (!openForReading(f, &reason)) {
+    WholeFile whole = readWholeFile(m_fileName, kMaxFileSize);
+    switch (whole.failure) {
+    case WholeFile::None:
+        return std::make_unique<Content>(std::move(whole.bytes));
+    case WholeFile::Open:
         // Only a missing file reads as empty; one that exists but cannot be read is an error, so
         // that a write never replaces it.
         if (!QFileInfo::exists(m_fileName) && !QFileInfo(m_fileName).isSymLink())
             return std::make_unique<Content>(QByteArray());
-        m_lastError = reason;
-        return nullptr;
-    }
-    if (f.size() > kMaxFileSize) {
+        m_lastError = whole.error;
+        break;
+    case WholeFile::Read:
+        m_lastError = whole.error;
+        break;
+    case WholeFile::TooLarge:
+    case WholeFile::Grew:
         m_lastError = tooLargeToRead();
-        return nullptr;
+        break;
     }
-    QByteArray data = readBounded(f, kMaxFileSize);
-    if (f.error() != QFileDevice::NoError) {
-        m_lastError = f.errorString();
-        return nullptr;
-    }
-    if (data.size() > kMaxFileSize) {
-        m_lastError = tooLargeToRead();
-        return nullptr;
-    }
-    return std::make_unique<Content>(std::move(data));
+    return nullptr;
 }
 
 bool IniFile::save(const Content &content)

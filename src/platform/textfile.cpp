@@ -91,21 +91,47 @@ QByteArray readBounded(QIODevice &file, qint64 maxBytes)
     return data;
 }
 
+WholeFile readWholeFile(const QString &path, qint64 maxBytes)
+{
+    WholeFile whole;
+    QFile file(path);
+    if (!openForReading(file, &whole.error)) {
+        whole.failure = WholeFile::Open;
+        return whole;
+    }
+    if (file.size() > maxBytes) {
+        whole.failure = WholeFile::TooLarge;
+        return whole;
+    }
+    whole.bytes = readBounded(file, maxBytes);
+    if (file.error() != QFileDevice::NoError) {
+        whole.failure = WholeFile::Read;
+        whole.error = file.errorString();
+    } else if (whole.bytes.size() > maxBytes) {
+        whole.failure = WholeFile::Grew;
+    }
+    if (!whole)
+        whole.bytes.clear(); // the part read is not the file
+    return whole;
+}
+
 QStringList loadLinesFromFile(const QString &path, qint64 maxBytes)
 {
-    QFile file(path);
-    if (QString reason; !openForReading(file, &reason))
-        fail(QStringLiteral("Cannot open file"), path, reason);
-    if (file.size() > maxBytes)
-        fail(QStringLiteral("Cannot open file"), path, QStringLiteral("The file is too large."));
-    // A read that fails part-way, or a file that grows past the bound while it is read, is an
-    // error: the part read is not the file.
-    const QByteArray bytes = readBounded(file, maxBytes);
-    if (file.error() != QFileDevice::NoError)
-        fail(QStringLiteral("Cannot read file"), path, file.errorString());
-    if (bytes.size() > maxBytes)
-        fail(QStringLiteral("Cannot read file"), path, QStringLiteral("The file is too large."));
-    QString text = QString::fromLocal8Bit(bytes);
+    const WholeFile whole = readWholeFile(path, maxBytes);
+    const QString tooLarge = QStringLiteral("The file is too large.");
+    switch (whole.failure) {
+    case WholeFile::None:
+        break;
+    case WholeFile::Open:
+        fail(QStringLiteral("Cannot open file"), path, whole.error);
+    case WholeFile::TooLarge:
+        fail(QStringLiteral("Cannot open file"), path, tooLarge);
+    case WholeFile::Read:
+        fail(QStringLiteral("Cannot read file"), path, whole.error);
+    case WholeFile::Grew:
+        fail(QStringLiteral("Cannot read file"), path, tooLarge);
+    }
+    QString text = QString::fromLocal8Bit(whole.bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (text.endsWith(QLatin1Char('\n')))

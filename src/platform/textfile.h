@@ -27,4 +27,22 @@ bool openForReading(QFile &file, QString *reason = nullptr);
 // the file is. When a read fails, what came before it is returned and the file's error tells.
 QByteArray readBounded(QIODevice &file, qint64 maxBytes);
 
+// The whole of an ordinary file of at most maxBytes, or why not.
+struct WholeFile {
+    enum Failure {
+        None,
+        Open,     // not there, not an ordinary file, not readable: error holds the reason
+        TooLarge, // larger than the bound when opened
+        Read,     // a read failed part-way: error holds the reason
+        Grew,     // it grew past the bound while it was read
+    };
+    Failure failure = None;
+    QString error;
+    QByteArray bytes;
+
+    explicit operator bool() const { return failure == None; }
+};
+// Opens the file with openForReading and reads it with readBounded.
+WholeFile readWholeFile(const QString &path, qint64 maxBytes);
+
 } // namespace platform

@@ -12,7 +12,6 @@
 #include "kytmisc.h"
 #include "textfile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <stdexcept>
 
@@ -146,24 +145,22 @@ void LoadPOTALogToGrid(const QString &FileName, StringGrid *grid)
     // shown as it was, not one old row looking as if it came from the new file.
     if (!QFileInfo::exists(FileName))
         throw std::runtime_error(QStringLiteral("File not found: %1").arg(FileName).toStdString());
-    QFile file(FileName);
-    if (QString reason; !platform::openForReading(file, &reason))
-        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, reason).toStdString());
-    const auto tooLarge = [&FileName] {
-        return std::runtime_error(QStringLiteral("File too large: %1 (more than %2 MB)")
-                                      .arg(FileName)
-                                      .arg(kMaxScrapedLogBytes / (1024 * 1024))
-                                      .toStdString());
-    };
-    if (file.size() > kMaxScrapedLogBytes)
-        throw tooLarge();
-    const QByteArray bytes = platform::readBounded(file, kMaxScrapedLogBytes);
-    if (file.error() != QFileDevice::NoError)
-        throw std::runtime_error(
-            QStringLiteral("Cannot read file \"%1\". %2").arg(FileName, file.errorString()).toStdString());
-    if (bytes.size() > kMaxScrapedLogBytes)
-        throw tooLarge(); // it grew while it was read
-    const QString text = QString::fromLocal8Bit(bytes);
+    const platform::WholeFile whole = platform::readWholeFile(FileName, kMaxScrapedLogBytes);
+    switch (whole.failure) {
+    case platform::WholeFile::None:
+        break;
+    case platform::WholeFile::Open:
+        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, whole.error).toStdString());
+    case platform::WholeFile::Read:
+        throw std::runtime_error(QStringLiteral("Cannot read file \"%1\". %2").arg(FileName, whole.error).toStdString());
+    case platform::WholeFile::TooLarge:
+    case platform::WholeFile::Grew: // it grew while it was read
+        throw std::runtime_error(QStringLiteral("File too large: %1 (more than %2 MB)")
+                                     .arg(FileName)
+                                     .arg(kMaxScrapedLogBytes / (1024 * 1024))
+                                     .toStdString());
+    }
+    const QString text = QString::fromLocal8Bit(whole.bytes);
 
     grid->beginUpdate();
     grid->setColCount(COL_potalogMAX);
