@@ -10,6 +10,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -267,6 +268,72 @@ private slots:
                                saved.value(QString::fromLatin1(w[3])).toInt(), saved.value(QString::fromLatin1(w[4])).toInt());
             QVERIFY2(screen.contains(bounds) && !bounds.isEmpty(),
                      qPrintable(QString::fromLatin1(w[1]) + QStringLiteral(": ") + shown({bounds})));
+        }
+    }
+    // The settings dialog, the UDP window and the debug window, opened from their menus, are
+    // framed where they were left and as large, and stay there.
+    void otherWindowsOpenWhereTheyWereLeft()
+    {
+        writeSettings("[Form]\r\nNuv Top=100\r\nNuv Left=200\r\nNuv Height=700\r\nNuv Width=1300\r\n"
+                      "Settings Top=150\r\nSettings Left=500\r\nSettings Height=760\r\nSettings Width=900\r\n"
+                      "Debug Top=120\r\nDebug Left=400\r\nDebug Height=500\r\nDebug Width=800\r\n"
+                      "[UDPInterface]\r\nleft=300\r\ntop=200\r\nwidth=650\r\nheight=450\r\n");
+        WindowDriver driver;
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), m_desktop.display());
+        env.insert(QStringLiteral("LD_PRELOAD"), WindowDriver::library());
+        env.insert(QStringLiteral("KYT_WINDOW_DRIVER_PORT"), QString::number(driver.port()));
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(m_folder.path());
+        program.start(m_program, {});
+        QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
+        auto ending = qScopeGuard([&] {
+            program.kill();
+            program.waitForFinished(10000);
+        });
+        QVERIFY2(driver.waitConnected(30000), "the preloaded window driver did not connect");
+
+        // Opens a window with its menu item (the settings one first shows the "no refresh"
+        // notices, which are answered) and returns every frame the new window had for 1.5 s.
+        const auto framesOfWindowOpenedBy = [&](const QStringList &menu, int notices) {
+            const QMap<QString, QRect> before = m_desktop.frames();
+            driver.send(QStringList{QStringLiteral("menu")} + menu);
+            QMap<QString, QList<QRect>> seen;
+            QDeadlineTimer watching(30000);
+            bool framed = false;
+            while (!watching.hasExpired()) {
+                if (notices > 0 && driver.call({"answer", "Btnok"}).ok) {
+                    --notices;
+                    continue;
+                }
+                const QMap<QString, QRect> now = m_desktop.frames();
+                for (auto it = now.cbegin(); it != now.cend(); ++it) {
+                    QList<QRect> &frames = seen[it.key()];
+                    if (!before.contains(it.key()) && (frames.isEmpty() || frames.last() != it.value()))
+                        frames << it.value();
+                }
+                seen.removeIf([](const auto &entry) { return entry.value().isEmpty(); });
+                if (!framed && notices == 0 && !seen.isEmpty()) {
+                    framed = true;
+                    watching.setRemainingTime(1500);
+                }
+                QThread::msleep(10);
+            }
+            return seen.isEmpty() ? QList<QRect>() : seen.last();
+        };
+        struct Expected {
+            QStringList menu;
+            int notices;
+            QRect frame;
+        };
+        const Expected windows[] = {{{"Settingsgeneral1"}, 2, QRect(500, 150, 900, 760)},
+                                    {{"est1", "DisplayUDPinterface1"}, 0, QRect(300, 200, 650, 450)},
+                                    {{"est1", "Displaydebugpanel1"}, 0, QRect(400, 120, 800, 500)}};
+        for (const Expected &w : windows) {
+            const QList<QRect> frames = framesOfWindowOpenedBy(w.menu, w.notices);
+            QVERIFY2(frames == QList<QRect>{w.frame}, qPrintable(w.menu.last() + QStringLiteral(": the frame went ") + shown(frames)));
         }
     }
 };
