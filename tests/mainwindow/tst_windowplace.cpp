@@ -138,12 +138,9 @@ class TestWindowPlace : public QObject {
                   + "\r\nPortContest=" + QByteArray::number(freeUdpPort()) + "\r\n" + lines);
     }
 
-    // Starts the program on the desktop, records where its main window's frame lies from the
-    // moment the window manager frames it until `watchMs` later, then ends it with "Exit".
-    void runAndExit(QList<QRect> &frameSeen, int watchMs)
+    // Starts the program on the desktop with the window driver preloaded into it.
+    void start(QProcess &program, const WindowDriver &driver)
     {
-        WindowDriver driver;
-        QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("DISPLAY"), m_desktop.display());
@@ -152,9 +149,20 @@ class TestWindowPlace : public QObject {
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(m_folder.path());
         program.setProcessChannelMode(QProcess::MergedChannels);
-        const QMap<QString, QRect> before = m_desktop.frames();
         program.start(m_program, {});
         QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
+    }
+
+    // Starts the program on the desktop, records where its main window's frame lies from the
+    // moment the window manager frames it until `watchMs` later, then ends it with "Exit".
+    void runAndExit(QList<QRect> &frameSeen, int watchMs)
+    {
+        WindowDriver driver;
+        QProcess program;
+        const QMap<QString, QRect> before = m_desktop.frames();
+        start(program, driver);
+        if (QTest::currentTestFailed())
+            return;
 
         QString frame;
         QVERIFY2(waitUntil(
@@ -280,15 +288,9 @@ private slots:
                       "[UDPInterface]\r\nleft=300\r\ntop=200\r\nwidth=650\r\nheight=450\r\n");
         WindowDriver driver;
         QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("DISPLAY"), m_desktop.display());
-        env.insert(QStringLiteral("LD_PRELOAD"), WindowDriver::library());
-        env.insert(QStringLiteral("KYT_WINDOW_DRIVER_PORT"), QString::number(driver.port()));
-        program.setProcessEnvironment(env);
-        program.setWorkingDirectory(m_folder.path());
-        program.start(m_program, {});
-        QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
+        start(program, driver);
+        if (QTest::currentTestFailed())
+            return;
         auto ending = qScopeGuard([&] {
             program.kill();
             program.waitForFinished(10000);
