@@ -460,66 +460,65 @@ private:
         // Room for every "[name]" line there can be, so the list never moves as it grows (pages
         // never touched take no memory).
         m_sections.reserve(std::min<qsizetype>(std::count(p, p + n, '['), n / 3 + 1));
-        // The "[name]" lines, found from their brackets: a bracket after the line's blanks begins
-        // one, its name runs to the first "]" on the line. One step a bracket, so that a file of
-        // nothing but such lines costs little more than any other.
+        // The "[name]" lines, found from their brackets.
         std::optional<Span> previous;
         quint32 previousHash = 0;
         for (qsizetype at = 0; at < n;) {
-            const void *bracket = std::memchr(p + at, '[', std::size_t(n - at));
-            if (!bracket)
-                break;
-            const qsizetype b = static_cast<const char *>(bracket) - p;
-            at = b + 1;
-            qsizetype start = b;
-            while (start > 0 && isBlankByte(p[start - 1]) && p[start - 1] != '\n' && p[start - 1] != '\r')
-                --start;
-            if (start > 0 && p[start - 1] != '\n' && p[start - 1] != '\r')
-                continue; // within a line
-            qsizetype close = b + 1;
-            while (close < n && p[close] != ']' && p[close] != '\n' && p[close] != '\r')
-                ++close;
-            at = close;
-            if (close == n || p[close] != ']')
-                continue; // no "]" on the line: no section
-            const Span name = trimmed(Span{b + 1, close});
-            const quint32 hash = hashOf(name);
+            const Bracket h = nextBracket(at, 0);
+            at = h.goOn;
+            if (!h.name)
+                continue;
+            const quint32 hash = hashOf(*h.name);
             // A name just like the one before cannot be the first of its kind.
-            if (!previous || hash != previousHash || bytesOf(name) != bytesOf(*previous))
-                m_sections.add(hash, start);
-            previous = name;
+            if (!previous || hash != previousHash || bytesOf(*h.name) != bytesOf(*previous))
+                m_sections.add(hash, h.lineBegin);
+            previous = h.name;
             previousHash = hash;
         }
     }
 
-    // A "[name]" line and its name.
-    struct Header {
-        Line line;
-        Span name;
+    // The first "[" at or after from, and whether it begins a "[name]" line: only blanks stand
+    // before it on its line (whose start is no earlier than floor, itself a line's start), and a
+    // "]" follows on the line; the name is what stands between them. One step a bracket, without
+    // reading the line again, so that a file of nothing but such lines costs little more than any
+    // other.
+    struct Bracket {
+        qsizetype goOn = 0;       // where the search goes on: past the bracket, or at its "]"
+        qsizetype lineBegin = 0;  // of a "[name]" line
+        std::optional<Span> name; // none when the bracket begins no "[name]" line
     };
-
-    // The first "[name]" line at or after from (which begins a line); one beginning at end when
-    // there is none. The lines are found from their brackets, so other lines cost nothing each.
-    Header nextHeader(qsizetype from, qsizetype end) const
+    Bracket nextBracket(qsizetype from, qsizetype floor) const
     {
         const char *p = m_text.constData();
-        for (qsizetype at = from; at < end;) {
-            const void *bracket = std::memchr(p + at, '[', std::size_t(end - at));
-            if (!bracket)
-                break;
-            const qsizetype b = static_cast<const char *>(bracket) - p;
-            qsizetype start = b;
-            while (start > at && isBlankByte(p[start - 1]) && p[start - 1] != '\n' && p[start - 1] != '\r')
-                --start;
-            const bool lineStart = start == at || p[start - 1] == '\n' || p[start - 1] == '\r';
-            const Line l = lineAt(lineStart ? start : b);
-            if (lineStart) {
-                if (const auto name = sectionNameOf(l))
-                    return {l, *name};
-            }
-            at = l.end;
+        const qsizetype n = m_text.size();
+        const void *bracket = std::memchr(p + from, '[', std::size_t(n - from));
+        if (!bracket)
+            return {n, n, std::nullopt};
+        const qsizetype b = static_cast<const char *>(bracket) - p;
+        qsizetype start = b;
+        while (start > floor && isBlankByte(p[start - 1]) && p[start - 1] != '\n' && p[start - 1] != '\r')
+            --start;
+        if (start > floor && p[start - 1] != '\n' && p[start - 1] != '\r')
+            return {b + 1, start, std::nullopt}; // within a line
+        qsizetype close = b + 1;
+        while (close < n && p[close] != ']' && p[close] != '\n' && p[close] != '\r')
+            ++close;
+        if (close == n || p[close] != ']')
+            return {close, start, std::nullopt}; // no "]" on the line
+        return {close, start, trimmed(Span{b + 1, close})};
+    }
+
+    // Where the first "[name]" line at or after from (which begins a line) begins; the text's end when
+    // there is none.
+    qsizetype nextHeader(qsizetype from) const
+    {
+        for (qsizetype at = from; at < m_text.size();) {
+            const Bracket h = nextBracket(at, from);
+            if (h.name)
+                return h.lineBegin;
+            at = h.goOn;
         }
-        return {Line{end, end, end}, Span{end, end}};
+        return m_text.size();
     }
 
     // The text with every line end made the same.
@@ -648,7 +647,7 @@ private:
             return *it;
         const char *p = m_text.constData();
         const qsizetype begin = lineAt(header).end;
-        const qsizetype end = nextHeader(begin, m_text.size()).line.begin;
+        const qsizetype end = nextHeader(begin);
         Section s;
         s.keys.reserve(std::min<qsizetype>(std::count(p + begin, p + end, '='), (end - begin) / 2 + 1));
         qsizetype lastByte = end;

@@ -43,6 +43,16 @@ QByteArray nativeName(const QString &path)
     return QFile::encodeName(path);
 }
 
+// fsync, tried again when a signal breaks into it; 0 or the system's error.
+int syncToDisk(int fd)
+{
+    int synced;
+    do
+        synced = ::fsync(fd);
+    while (synced != 0 && errno == EINTR);
+    return synced == 0 ? 0 : errno;
+}
+
 // False when nothing stands at the target yet.
 bool statTarget(const QString &target, struct stat &st)
 {
@@ -127,12 +137,8 @@ std::optional<QString> writeAll(QFileDevice &replacement, const QByteArray &byte
         data += n;
         left -= n;
     }
-    int synced;
-    do
-        synced = ::fsync(fd);
-    while (synced != 0 && errno == EINTR);
-    if (synced != 0)
-        return systemReason(errno);
+    if (const int error = syncToDisk(fd))
+        return systemReason(error);
     return std::nullopt;
 #else
     if (replacement.write(bytes) != bytes.size() || !replacement.flush())
@@ -150,13 +156,9 @@ std::optional<QString> syncFolder(const QString &target)
                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
-    int synced;
-    do
-        synced = ::fsync(fd);
-    while (synced != 0 && errno == EINTR);
-    const int error = errno;
+    const int error = syncToDisk(fd);
     ::close(fd);
-    if (synced != 0 && error != EINVAL && error != ENOTSUP)
+    if (error != 0 && error != EINVAL && error != ENOTSUP)
         return QStringLiteral("The folder could not be synced: ") + systemReason(error);
     return std::nullopt;
 #else

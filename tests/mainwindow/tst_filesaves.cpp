@@ -95,6 +95,24 @@ QString commandFile(const QString &command, const QString &picked)
     return command == QLatin1String("API messages memo") ? memoDumpFile() : picked;
 }
 
+// One row a command.
+template <std::size_t N> void addCommandRows(const char *const (&commands)[N])
+{
+    QTest::addColumn<QString>("command");
+    for (const char *command : commands)
+        QTest::newRow(command) << QString::fromLatin1(command);
+}
+
+// One row a command and a kind of what is not an ordinary file (see makeNotOrdinary).
+template <std::size_t N> void addNotOrdinaryRows(const char *const (&commands)[N])
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("kind");
+    for (const char *command : commands)
+        for (const char *kind : {"FIFO", "socket", "link to a device node"})
+            QTest::addRow("%s, %s", command, kind) << QString::fromLatin1(command) << QString::fromLatin1(kind);
+}
+
 #ifdef Q_OS_UNIX
 // Puts something that is not an ordinary file at path: a FIFO, a socket (the server listens on
 // it), or a link to a device node beside it. Empty when it stands, else why it could not be made.
@@ -252,8 +270,7 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<bool>("readOnly"); // else: the file belongs to someone else
-        for (const char *command : {"Nuvora spots CSV", "POTA spots CSV", "POTA log CSV", "POTA log ADIF",
-                                    "API messages memo", "debug window", "UDP window"}) {
+        for (const char *command : kSaveCommands) {
             QTest::addRow("%s, read-only", command) << QString::fromLatin1(command) << true;
             QTest::addRow("%s, another owner", command) << QString::fromLatin1(command) << false;
         }
@@ -398,11 +415,7 @@ private slots:
     // plain file: the save is refused with the reason in its error box.
     void savesNeverReplaceWhatIsNotAnOrdinaryFile_data()
     {
-        QTest::addColumn<QString>("command");
-        QTest::addColumn<QString>("kind");
-        for (const char *command : kSaveCommands)
-            for (const char *kind : {"FIFO", "socket", "link to a device node"})
-                QTest::addRow("%s, %s", command, kind) << QString::fromLatin1(command) << QString::fromLatin1(kind);
+        addNotOrdinaryRows(kSaveCommands);
     }
     void savesNeverReplaceWhatIsNotAnOrdinaryFile()
     {
@@ -433,9 +446,7 @@ private slots:
     // A link to an ordinary file stays a link; the file it names gets the new text.
     void aSaveThroughALinkWritesTheFileItNames_data()
     {
-        QTest::addColumn<QString>("command");
-        for (const char *command : kSaveCommands)
-            QTest::newRow(command) << QString::fromLatin1(command);
+        addCommandRows(kSaveCommands);
     }
     void aSaveThroughALinkWritesTheFileItNames()
     {
@@ -469,9 +480,7 @@ private slots:
     // leaves no part of itself.
     void aSaveThatDoesNotFitNamesTheSystemsReason_data()
     {
-        QTest::addColumn<QString>("command");
-        for (const char *command : kSaveCommands)
-            QTest::newRow(command) << QString::fromLatin1(command);
+        addCommandRows(kSaveCommands);
     }
     void aSaveThatDoesNotFitNamesTheSystemsReason()
     {
@@ -500,9 +509,7 @@ private slots:
     // the former file back: at the folder's sync the file already holds the new text.
     void aSaveSyncsItsFolderAfterTheRename_data()
     {
-        QTest::addColumn<QString>("command");
-        for (const char *command : kSaveCommands)
-            QTest::newRow(command) << QString::fromLatin1(command);
+        addCommandRows(kSaveCommands);
     }
     void aSaveSyncsItsFolderAfterTheRename()
     {
@@ -531,11 +538,7 @@ private slots:
     // cannot be read (a FIFO with no writer would hold the program for good), and nothing changes.
     void loadsRefuseWhatIsNotAnOrdinaryFile_data()
     {
-        QTest::addColumn<QString>("command");
-        QTest::addColumn<QString>("kind");
-        for (const char *command : kLoadCommands)
-            for (const char *kind : {"FIFO", "socket", "link to a device node"})
-                QTest::addRow("%s, %s", command, kind) << QString::fromLatin1(command) << QString::fromLatin1(kind);
+        addNotOrdinaryRows(kLoadCommands);
     }
     void loadsRefuseWhatIsNotAnOrdinaryFile()
     {
