@@ -144,9 +144,11 @@ void place(QWidget *w, const platform::StoredBounds &stored)
     const QSize minimum = w->minimumSize().expandedTo(w->minimumSizeHint()).expandedTo(QSize(1, 1));
     const QRect outer = platform::placeInReach(stored, minimum + frame);
     w->resize(outer.size() - frame);
-    // Moving a window the system already has, even to where it is, would make its position that
-    // of the inside from then on.
-    if (w->pos() != outer.topLeft())
+    // A window the system does not have yet is always moved: it reports 0,0 without having been
+    // put there, and a window never moved is placed by the window manager. Moving a window the
+    // system already has, even to where it is, would make its position that of the inside from
+    // then on.
+    if (!w->testAttribute(Qt::WA_WState_Created) || w->pos() != outer.topLeft())
         w->move(outer.topLeft());
 }
 

@@ -51,6 +51,54 @@ qint64 gap(const Span &a, const Span &b)
     return std::max<qint64>({0, b.start - a.end(), a.start - b.end()});
 }
 
+bool contains(const Span &outer, const Span &inner)
+{
+    return inner.start >= outer.start && inner.end() <= outer.end();
+}
+
+// How many columns of `across` the screens that hold all of the rows `down` show, each column
+// counted once where screens overlap (a mirrored screen).
+qint64 shownWidth(const Span &across, const Span &down, const QList<QRect> &screens)
+{
+    QList<Span> shown;
+    for (const QRect &screen : screens) {
+        if (!contains(vertical(screen), down))
+            continue;
+        const qint64 start = std::max(across.start, qint64(screen.left()));
+        const qint64 end = std::min(across.end(), horizontal(screen).end());
+        if (end > start)
+            shown.append({start, end - start});
+    }
+    std::sort(shown.begin(), shown.end(), [](const Span &a, const Span &b) { return a.start < b.start; });
+    qint64 width = 0;
+    qint64 reached = std::numeric_limits<qint64>::min();
+    for (const Span &s : shown) {
+        width += std::max<qint64>(0, s.end() - std::max(s.start, reached));
+        reached = std::max(reached, s.end());
+    }
+    return width;
+}
+
+// Whether the user can grab the window's title bar: every row of its top kInReach rows (all of
+// them, in a lower window) shows at least kInReach columns (all, in a narrower one) on the
+// screens. A title bar may run from one screen onto the next, across or down.
+bool titleBarInReach(const Span &x, const Span &y, const QList<QRect> &screens)
+{
+    const Span bar{y.start, std::min<qint64>(y.length, kInReach)};
+    const qint64 least = std::min<qint64>(x.length, kInReach);
+    // The screens' top and bottom edges cut the bar into bands whose rows all show alike.
+    QList<qint64> cuts{bar.start, bar.end()};
+    for (const QRect &screen : screens)
+        for (const qint64 edge : {qint64(screen.top()), vertical(screen).end()})
+            if (edge > bar.start && edge < bar.end())
+                cuts.append(edge);
+    std::sort(cuts.begin(), cuts.end());
+    for (qsizetype i = 0; i + 1 < cuts.size(); ++i)
+        if (cuts[i + 1] > cuts[i] && shownWidth(x, {cuts[i], cuts[i + 1] - cuts[i]}, screens) < least)
+            return false;
+    return true;
+}
+
 } // namespace
 
 QRect placeInReach(const StoredBounds &stored, const QList<QRect> &screens, QSize minimum)
@@ -59,14 +107,28 @@ QRect placeInReach(const StoredBounds &stored, const QList<QRect> &screens, QSiz
     Span x{stored.left, std::max<qint64>(stored.width, minimum.width())};
     Span y{stored.top, std::max<qint64>(stored.height, minimum.height())};
 
-    // The screen the window overlaps most, else the nearest one (gaps in doubles: their squares
-    // do not fit 64 bits).
+    QList<QRect> areas;
+    QRect desktop;
+    for (const QRect &screen : screens) {
+        if (!screen.isEmpty()) {
+            areas << screen;
+            desktop |= screen;
+        }
+    }
+    // The screens are one desktop: a window whose size need not be cut to fit within them all
+    // (one that cannot be smaller is not cut) and whose title bar can be grabbed on any of them
+    // stays as it was left, across screens as well.
+    const auto cut = [](const Span &s, qint64 room, qint64 least) { return s.length > std::max(room, least); };
+    if (!areas.isEmpty() && !cut(x, desktop.width(), minimum.width()) && !cut(y, desktop.height(), minimum.height())
+        && titleBarInReach(x, y, areas))
+        return QRect(int(x.start), int(y.start), int(x.length), int(y.length));
+
+    // Else it goes to the screen it overlaps most, or to the nearest one when it overlaps none
+    // (gaps in doubles: their squares do not fit 64 bits).
     const QRect *chosen = nullptr;
     qint64 mostOverlap = 0;
     double leastGap = std::numeric_limits<double>::infinity();
-    for (const QRect &screen : screens) {
-        if (screen.isEmpty())
-            continue;
+    for (const QRect &screen : areas) {
         const qint64 shared = overlap(x, horizontal(screen)) * overlap(y, vertical(screen));
         if (shared > mostOverlap) {
             mostOverlap = shared;
@@ -83,30 +145,15 @@ QRect placeInReach(const StoredBounds &stored, const QList<QRect> &screens, QSiz
     // No screen at all: the desktop's corner at the smallest size.
     const QRect area = chosen ? *chosen : QRect(QPoint(0, 0), minimum);
 
-    // Cut to the screen; a window out of reach is then moved the least way that puts it wholly
-    // on the screen (or its top left corner on it, where it is larger).
-    const auto cut = [](Span s, Span room, qint64 least) {
+    // Cut to the screen (never below the smallest size) and moved the least way that puts it
+    // wholly on it, or its top left corner where it cannot be that small.
+    const auto wholly = [](Span s, Span room, qint64 least) {
         s.length = std::max(least, std::min(s.length, room.length));
-        return s;
-    };
-    const auto inReach = [](Span s, Span room, bool wholeStart) {
-        const qint64 shown = std::min<qint64>(s.length, kInReach);
-        const qint64 first = wholeStart ? room.start : room.start - (s.length - shown);
-        return s.start >= first && s.start <= room.end() - shown;
-    };
-    const auto wholly = [](Span s, Span room) {
         s.start = std::clamp(s.start, room.start, std::max(room.start, room.end() - s.length));
         return s;
     };
-    const Span across = horizontal(area);
-    const Span down = vertical(area);
-    x = cut(x, across, minimum.width());
-    y = cut(y, down, minimum.height());
-    // The title bar is the window's top: it may not lie above the screen.
-    if (!inReach(x, across, false) || !inReach(y, down, true)) {
-        x = wholly(x, across);
-        y = wholly(y, down);
-    }
+    x = wholly(x, horizontal(area), minimum.width());
+    y = wholly(y, vertical(area), minimum.height());
     return QRect(int(x.start), int(y.start), int(x.length), int(y.length));
 }
 

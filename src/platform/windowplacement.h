@@ -18,17 +18,19 @@ struct StoredBounds {
 };
 
 // The outer bounds for a window stored as `stored`, given the screens' available areas and the
-// window's smallest outer size. The window goes to the screen it overlaps most, or to the nearest
-// one when it overlaps none, and a size larger than that screen's area is cut to it (never below
-// `minimum`). The window stays where it is while its top edge lies on the screen and at least
-// kInReach pixels of its width and height do, so that its title bar can be grabbed; otherwise it
-// is moved the least way that puts it wholly on the screen.
+// window's smallest outer size (a size below it is raised to it). The screens together are one
+// desktop: the window stays as it was left while its size need not be cut to fit within the
+// screens together (a window that cannot be smaller is not cut) and its title bar can be grabbed
+// on them (its top edge on a screen, and at least kInReach pixels of the width of its top
+// kInReach rows on screens). Otherwise it goes to the screen it overlaps most, or to the nearest
+// one when it overlaps none, is cut to that screen (never below `minimum`) and moved the least
+// way that puts it wholly on it, or its top left corner where it cannot be that small.
 QRect placeInReach(const StoredBounds &stored, const QList<QRect> &screens, QSize minimum);
 
 // The same over the screens the system has now.
 QRect placeInReach(const StoredBounds &stored, QSize minimum);
 
-// How much of a window, along each side, stays on the screen at the least.
+// How much of a window's title bar, across and down, must be on the screens for it to be grabbed.
 constexpr int kInReach = 100;
 
 // The frame the system gives a new window, asked once: a window that is never shown is created

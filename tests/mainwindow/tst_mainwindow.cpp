@@ -150,10 +150,10 @@ private slots:
         testsupport::showMainWindow();
         QVERIFY(frame.painted);
         QVERIFY(!frame.firstShowHadRun); // the first fetches still wait for the first frame
-        // As stored, but no larger than the screen, nor smaller than the window can be.
+        // As the stored bounds are placed on this screen (the placement's rules have a table of
+        // their own): the window is never smaller than it can be.
         const QSize least = formNuvora->minimumSize() + (formNuvora->frameGeometry().size() - formNuvora->size());
-        const QRect expected(200, 100, std::max(std::min(1300, screenArea().width()), least.width()),
-                             std::max(std::min(700, screenArea().height()), least.height()));
+        const QRect expected = platform::placeInReach({200, 100, 1300, 700}, least);
         QCOMPARE(frame.bounds, expected);
         QCOMPARE(frame.page, 3);
         QCOMPARE(formNuvora->frameGeometry(), expected);
@@ -178,7 +178,8 @@ private slots:
 
     // Bounds in the settings file, and where the window lies after the start: out of the operator's
     // reach (off every screen, a sliver on one, the title bar above it) it is brought wholly onto
-    // the screen, in reach it stays where it was put; a size beyond the screen is cut to it.
+    // the screen, in reach it stays where it was put; a size beyond the screen is cut to it and the
+    // window moved wholly onto it.
     void storedBoundsOutOfReachComeIntoSight_data()
     {
         QTest::addColumn<QByteArray>("file");
@@ -213,6 +214,10 @@ private slots:
             << QByteArray("[Form]\r\nSettings Top=99999\r\nSettings Left=10\r\nSettings Height=700\r\n"
                           "Settings Width=400\r\n")
             << "settings" << QPoint(10, kFarEdge);
+        QTest::newRow("settings dialog larger than the screen, in reach")
+            << QByteArray("[Form]\r\nSettings Top=50\r\nSettings Left=50\r\nSettings Height=5000\r\n"
+                          "Settings Width=5000\r\n")
+            << "settings" << QPoint(s.left(), s.top());
         QTest::newRow("settings dialog at the ends of the integers")
             << "[Form]\r\n" + prefixed("Settings ") << "settings" << QPoint(s.left(), s.top());
         QTest::newRow("UDP window to the left")
@@ -257,8 +262,9 @@ private slots:
             QCOMPARE(frame.bounds.topLeft(), expected);
     }
 
-    // Where a window stored with these outer bounds is placed, over a wide screen with a smaller
-    // one to its right, for a window that cannot be smaller than 200 by 150.
+    // Where a window stored with these outer bounds is placed, for a window that cannot be smaller
+    // than 200 by 150: over a wide screen with a smaller one to its right, and over other layouts
+    // of one desktop (stacked, L-shaped, mirrored, side by side).
     void storedBoundsArePlacedInReach_data()
     {
         QTest::addColumn<QList<QRect>>("screens");
@@ -291,6 +297,30 @@ private slots:
         row("smallest everything", {kMin, kMin, kMin, kMin}, QRect(0, 0, 200, 150));
         QTest::newRow("a smallest size beyond the screen")
             << two << QSize(2500, 1200) << QList<int>{-2450, -10, 800, 600} << QRect(0, 0, 2500, 1200);
+
+        const auto rowOn = [&](const char *name, const QList<QRect> &screens, QList<int> stored, QRect expected) {
+            QTest::newRow(name) << screens << least << stored << expected;
+        };
+        const QList<QRect> one{QRect(0, 0, 1600, 900)};
+        rowOn("cut to the screen and moved wholly onto it", one, {600, 500, 3000, 2000}, QRect(0, 0, 1600, 900));
+        rowOn("cut near the corner and moved wholly onto it", one, {50, 50, 3000, 2000}, QRect(0, 0, 1600, 900));
+        rowOn("cut in height, moved only up", one, {600, 500, 800, 2000}, QRect(600, 0, 800, 900));
+        const QList<QRect> stacked{QRect(0, 0, 1920, 1080), QRect(0, 1080, 1920, 1080)};
+        rowOn("stacked: over the join", stacked, {100, 1000, 800, 800}, QRect(100, 1000, 800, 800));
+        rowOn("stacked: as tall as both", stacked, {100, 0, 800, 2160}, QRect(100, 0, 800, 2160));
+        rowOn("stacked: a few rows above the lower one's bottom", stacked, {100, 2100, 800, 400},
+              QRect(100, 1760, 800, 400));
+        const QList<QRect> lShaped{QRect(0, 312, 1366, 768), QRect(1366, 0, 1920, 1080)};
+        rowOn("L-shaped: title bar on the tall screen", lShaped, {600, 100, 1200, 700}, QRect(600, 100, 1200, 700));
+        rowOn("L-shaped: title bar in the corner no screen shows", lShaped, {100, 100, 400, 300},
+              QRect(100, 312, 400, 300));
+        const QList<QRect> sideBySide{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1920, 1080)};
+        rowOn("side by side: spread over both", sideBySide, {0, 0, 3840, 1080}, QRect(0, 0, 3840, 1080));
+        rowOn("side by side: wider than both", sideBySide, {0, 0, 4000, 1080}, QRect(0, 0, 1920, 1080));
+        rowOn("side by side: spread over both, title bar above", sideBySide, {0, -50, 3840, 1080},
+              QRect(0, 0, 1920, 1080));
+        const QList<QRect> mirrored{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080)};
+        rowOn("mirrored: a sliver shown twice is a sliver", mirrored, {1850, 10, 400, 300}, QRect(1520, 10, 400, 300));
     }
     void storedBoundsArePlacedInReach()
     {

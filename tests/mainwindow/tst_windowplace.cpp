@@ -153,17 +153,14 @@ class TestWindowPlace : public QObject {
         QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
     }
 
-    // Starts the program on the desktop, records where its main window's frame lies from the
-    // moment the window manager frames it until `watchMs` later, then ends it with "Exit".
-    void runAndExit(QList<QRect> &frameSeen, int watchMs)
+    // Starts the program on the desktop and records where its main window's frame lies from the
+    // moment the window manager frames it until `watchMs` later.
+    void startAndWatchMainWindow(QProcess &program, const WindowDriver &driver, QList<QRect> &frameSeen, int watchMs)
     {
-        WindowDriver driver;
-        QProcess program;
         const QMap<QString, QRect> before = m_desktop.frames();
         start(program, driver);
         if (QTest::currentTestFailed())
             return;
-
         QString frame;
         QVERIFY2(waitUntil(
                      [&] {
@@ -183,6 +180,17 @@ class TestWindowPlace : public QObject {
                 frameSeen << r;
             QThread::msleep(10);
         }
+    }
+
+    // Starts the program on the desktop, records where its main window's frame lies from the
+    // moment the window manager frames it until `watchMs` later, then ends it with "Exit".
+    void runAndExit(QList<QRect> &frameSeen, int watchMs)
+    {
+        WindowDriver driver;
+        QProcess program;
+        startAndWatchMainWindow(program, driver, frameSeen, watchMs);
+        if (QTest::currentTestFailed())
+            return;
 
         QVERIFY2(driver.waitConnected(30000), "the preloaded window driver did not connect");
         const WindowDriver::Answer answered = driver.call({"answer", "Btnok"});
@@ -278,23 +286,55 @@ private slots:
                      qPrintable(QString::fromLatin1(w[1]) + QStringLiteral(": ") + shown({bounds})));
         }
     }
-    // The settings dialog, the UDP window and the debug window, opened from their menus, are
-    // framed where they were left and as large, and stay there.
-    void otherWindowsOpenWhereTheyWereLeft()
+    // Every window the file keeps, stored in the middle of the screen, on its top or left edge, or
+    // larger than the screen: the main window as the program starts, and the settings dialog, the
+    // UDP window and the debug window opened from their menus, are framed where they were left
+    // and as large, or cut to the screen and moved wholly onto it, and stay there.
+    void windowsOpenOnTheirStoredFrames_data()
     {
-        writeSettings("[Form]\r\nNuv Top=100\r\nNuv Left=200\r\nNuv Height=700\r\nNuv Width=1300\r\n"
-                      "Settings Top=150\r\nSettings Left=500\r\nSettings Height=760\r\nSettings Width=900\r\n"
-                      "Debug Top=120\r\nDebug Left=400\r\nDebug Height=500\r\nDebug Width=800\r\n"
-                      "[UDPInterface]\r\nleft=300\r\ntop=200\r\nwidth=650\r\nheight=450\r\n");
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<QList<QRect>>("expected"); // main, settings, UDP, debug
+        const auto keys = [](const QByteArray &prefix, const QRect &r) {
+            const std::pair<const char *, int> bounds[] = {
+                {"Left", r.left()}, {"Top", r.top()}, {"Width", r.width()}, {"Height", r.height()}};
+            QByteArray text;
+            for (const auto &[key, value] : bounds)
+                text += prefix + key + '=' + QByteArray::number(value) + "\r\n";
+            return text;
+        };
+        const auto lines = [&keys](const QList<QRect> &f) {
+            return "[Form]\r\n" + keys("Nuv ", f[0]) + keys("Settings ", f[1]) + keys("Debug ", f[3])
+                   + "[UDPInterface]\r\n" + keys("", f[2]).toLower();
+        };
+        const QList<QRect> inside{QRect(200, 100, 1300, 700), QRect(500, 150, 900, 760), QRect(300, 200, 650, 450),
+                                  QRect(400, 120, 800, 500)};
+        QTest::newRow("inside the screen") << lines(inside) << inside;
+        const QList<QRect> edges{QRect(0, 0, 1300, 700), QRect(0, 0, 900, 760), QRect(0, 300, 650, 450),
+                                 QRect(700, 0, 800, 500)};
+        QTest::newRow("on the top and left edges") << lines(edges) << edges;
+        const QRect screen(0, 0, kScreenWidth, kScreenHeight);
+        QTest::newRow("larger than the screen")
+            << lines({QRect(600, 500, 3000, 2000), QRect(50, 50, 3000, 2000), QRect(1000, 200, 650, 3000),
+                      QRect(1800, 900, 2500, 300)})
+            << QList<QRect>{screen, screen, QRect(1000, 0, 650, kScreenHeight), QRect(0, 780, kScreenWidth, 300)};
+    }
+    void windowsOpenOnTheirStoredFrames()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(QList<QRect>, expected);
+        writeSettings(lines);
         WindowDriver driver;
         QProcess program;
-        start(program, driver);
-        if (QTest::currentTestFailed())
-            return;
         auto ending = qScopeGuard([&] {
             program.kill();
             program.waitForFinished(10000);
         });
+        QList<QRect> mainFrames;
+        startAndWatchMainWindow(program, driver, mainFrames, 1500);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(mainFrames == QList<QRect>{expected[0]},
+                 qPrintable(QStringLiteral("main window: the frame went ") + shown(mainFrames)));
         QVERIFY2(driver.waitConnected(30000), "the preloaded window driver did not connect");
 
         // Opens a window with its menu item (the settings one first shows the "no refresh"
@@ -325,17 +365,11 @@ private slots:
             }
             return seen.isEmpty() ? QList<QRect>() : seen.last();
         };
-        struct Expected {
-            QStringList menu;
-            int notices;
-            QRect frame;
-        };
-        const Expected windows[] = {{{"Settingsgeneral1"}, 2, QRect(500, 150, 900, 760)},
-                                    {{"est1", "DisplayUDPinterface1"}, 0, QRect(300, 200, 650, 450)},
-                                    {{"est1", "Displaydebugpanel1"}, 0, QRect(400, 120, 800, 500)}};
-        for (const Expected &w : windows) {
-            const QList<QRect> frames = framesOfWindowOpenedBy(w.menu, w.notices);
-            QVERIFY2(frames == QList<QRect>{w.frame}, qPrintable(w.menu.last() + QStringLiteral(": the frame went ") + shown(frames)));
+        const QStringList menus[] = {{"Settingsgeneral1"}, {"est1", "DisplayUDPinterface1"}, {"est1", "Displaydebugpanel1"}};
+        for (int i = 0; i < 3; ++i) {
+            const QList<QRect> frames = framesOfWindowOpenedBy(menus[i], i == 0 ? 2 : 0);
+            QVERIFY2(frames == QList<QRect>{expected[i + 1]},
+                     qPrintable(menus[i].last() + QStringLiteral(": the frame went ") + shown(frames)));
         }
     }
 };
