@@ -13,6 +13,7 @@
 #include "textfile.h"
 
 #include <QFileInfo>
+#include <limits>
 #include <stdexcept>
 
 namespace nuvgrid {
@@ -71,23 +72,20 @@ QString modeOf(const QString &field)
 
 } // namespace
 
-int FillPOTALogTable(StringTable &table, const QString &text)
+QVector<QStringList> POTALogRows(const QString &text, int maxContacts)
 {
     using kytmisc::Trim;
+    QVector<QStringList> rows;
     LineReader in(text);
     while (!in.eof())
         if (Trim(in.readLine()) == kHunter)
             break;
-    if (in.eof())
-        return 0;
 
-    int row = 1;
-    while (!in.eof()) {
+    while (!in.eof() && rows.size() <= maxContacts) {
         const QString line = in.readLine();
         if (line.isEmpty() || Trim(line) != kHunter)
             continue;
-        if (table.rowCount() <= row)
-            table.setRowCount(row + 1);
+        QStringList cells(COL_potalogMAX);
 
         QString dateTime = Trim(in.readLine());
         const bool hasTab = dateTime.contains(kTab);
@@ -95,26 +93,25 @@ int FillPOTALogTable(StringTable &table, const QString &text)
         const qsizetype blank = dateTime.indexOf(kBlank);
         if (blank >= 0) {
             dateTime.replace(QLatin1Char('-'), QLatin1Char('/'));
-            table.setCell(COL_potalogDATE, row, dateTime.left(blank));
-            table.setCell(COL_potalogTIME, row, hasTab ? dateTime.mid(blank + 1, 5) : dateTime.mid(blank + 1));
+            cells[COL_potalogDATE] = dateTime.left(blank);
+            cells[COL_potalogTIME] = hasTab ? dateTime.mid(blank + 1, 5) : dateTime.mid(blank + 1);
         } else {
-            table.setCell(COL_potalogDATE, row, dateTime);
-            table.setCell(COL_potalogTIME, row, QString());
+            cells[COL_potalogDATE] = dateTime;
         }
 
         if (hasTab) {
             const auto [activator, op] = splitAt(splitAt(copy, kTab).second, kTab);
-            table.setCell(COL_potalogSTATION, row, activator);
-            table.setCell(COL_potalogOPERATOR, row, op);
+            cells[COL_potalogSTATION] = activator;
+            cells[COL_potalogOPERATOR] = op;
         } else {
             const QString station = Trim(in.readLine());
             if (station.contains(kTab)) {
                 const auto [activator, op] = splitAt(station, kTab);
-                table.setCell(COL_potalogSTATION, row, activator);
-                table.setCell(COL_potalogOPERATOR, row, op);
+                cells[COL_potalogSTATION] = activator;
+                cells[COL_potalogOPERATOR] = op;
             } else {
-                table.setCell(COL_potalogSTATION, row, station);
-                table.setCell(COL_potalogOPERATOR, row, Trim(in.readLine()));
+                cells[COL_potalogSTATION] = station;
+                cells[COL_potalogOPERATOR] = Trim(in.readLine());
             }
         }
 
@@ -125,18 +122,26 @@ int FillPOTALogTable(StringTable &table, const QString &text)
             rest = Trim(after);
             return field;
         };
-        table.setCell(COL_potalogMYCALL, row, Trim(take()));
-        table.setCell(COL_potalogBAND, row, take());
-        table.setCell(COL_potalogMODE, row, modeOf(take()));
-        table.setCell(COL_potalogLOCATION, row, take());
+        cells[COL_potalogMYCALL] = Trim(take());
+        cells[COL_potalogBAND] = take();
+        cells[COL_potalogMODE] = modeOf(take());
+        cells[COL_potalogLOCATION] = take();
         const auto [sigId, name] = splitAt(rest, kBlank);
-        table.setCell(COL_potalogSIGID, row, sigId);
-        table.setCell(COL_potalogNAME, row, Trim(name));
-        ++row;
+        cells[COL_potalogSIGID] = sigId;
+        cells[COL_potalogNAME] = Trim(name);
+        rows << cells;
     }
-    if (table.rowCount() > row)
-        table.setRowCount(row);
-    return row - 1;
+    return rows;
+}
+
+int FillPOTALogTable(StringTable &table, const QString &text)
+{
+    const QVector<QStringList> rows = POTALogRows(text, std::numeric_limits<int>::max() - 1);
+    const int contacts = int(rows.size());
+    table.setRowCount(1 + contacts);
+    for (int r = 0; r < contacts; ++r)
+        table.setRow(r + 1, rows[r]);
+    return contacts;
 }
 
 void LoadPOTALogToGrid(const QString &FileName, StringGrid *grid)
@@ -160,12 +165,21 @@ void LoadPOTALogToGrid(const QString &FileName, StringGrid *grid)
                                      .arg(kMaxScrapedLogBytes / (1024 * 1024))
                                      .toStdString());
     }
-    const QString text = QString::fromLocal8Bit(whole.bytes);
+    // The contacts are gathered before the grid is touched: a log with more than the grid can save
+    // and load back as a csv file is refused whole, not cut.
+    const QVector<QStringList> rows = POTALogRows(QString::fromLocal8Bit(whole.bytes), kMaxPOTALogContacts);
+    if (rows.size() > kMaxPOTALogContacts)
+        throw std::runtime_error(QStringLiteral("File too large: %1 (more than %2 contacts)")
+                                     .arg(FileName)
+                                     .arg(kMaxPOTALogContacts)
+                                     .toStdString());
+    const int contacts = int(rows.size());
 
     grid->beginUpdate();
     grid->setColCount(COL_potalogMAX);
-    grid->setRowCount(1); // the rows of the log shown before go, all of them
-    const int contacts = FillPOTALogTable(grid->table(), text);
+    grid->setRowCount(1 + contacts); // the rows of the log shown before go, all of them
+    for (int r = 0; r < contacts; ++r)
+        grid->table().setRow(r + 1, rows[r]);
     grid->endUpdate();
     if (contacts == 0)
         throw std::runtime_error(QStringLiteral("No contacts found in %1").arg(FileName).toStdString());
