@@ -7,6 +7,8 @@
 #include "textfile.h"
 
 #include <QFile>
+
+#include <bit>
 #include <stdexcept>
 
 namespace nuvgrid {
@@ -27,6 +29,29 @@ bool isLineEnd(QChar c)
 }
 
 } // namespace
+
+void appendPackedRow(StringTable &table, const QStringList &cells)
+{
+    const int row = table.rowCount();
+    table.setRowCount(row + 1);
+    table.setRow(row, cells);
+    // Packing copies the rows packed before, so it comes at a quarter of the rows' count: the
+    // copies add up to a few times the rows, and at most a fifth of the rows wait as strings.
+    const int rows = row + 1;
+    if (rows % std::max(16384, int(std::bit_floor(unsigned(rows))) / 4) == 0)
+        table.compact();
+}
+
+void putTable(StringGrid *grid, StringTable &&filled)
+{
+    const StringTable &shown = grid->table();
+    for (int c = 0; c < std::min(filled.colCount(), shown.colCount()); ++c)
+        filled.setColWidth(c, shown.colWidth(c));
+    filled.compact();
+    grid->beginUpdate();
+    grid->table() = std::move(filled);
+    grid->endUpdate();
+}
 
 QString GridCsvText(const StringTable &grid)
 {
@@ -147,30 +172,25 @@ void NUV_gridLoadfromfile(StringGrid *Grid, const QString &Filename)
     }
     file.close();
 
-    // Rows gathered first, then put in at once: the grid repaints once, and a file past the cell
-    // bound is refused before the grid is touched.
+    // Rows gathered apart from the grid, then put in at once: the grid repaints once, and a file
+    // past the cell bound is refused before the grid is touched.
     const QString text = QString::fromLocal8Bit(bytes);
     bytes.clear();
-    StringTable &t = Grid->table();
     GridCsvReader reader(text);
     // Titles come from the file's first line; when a failed read gave not even that, the grid's
     // own titles stay.
-    const QStringList titles = text.isEmpty() && !error.isEmpty() ? t.row(0) : reader.next(kMaxGridCsvColumns);
+    const QStringList titles =
+        text.isEmpty() && !error.isEmpty() ? Grid->table().row(0) : reader.next(kMaxGridCsvColumns);
     const int cols = std::max<int>(1, int(titles.size()));
-    QVector<QStringList> rows{titles};
+    StringTable rows(cols, 0);
+    appendPackedRow(rows, titles);
     while (!reader.atEnd()) {
-        if (qint64(rows.size() + 1) * cols > kMaxGridCsvCells)
+        if (qint64(rows.rowCount() + 1) * cols > kMaxGridCsvCells)
             refuse(QStringLiteral("It holds more than %1 cells.").arg(kMaxGridCsvCells));
-        rows << reader.next(cols);
+        appendPackedRow(rows, reader.next(cols));
     }
-
-    Grid->beginUpdate();
-    t.setRowCount(0);
-    t.setColCount(cols);
-    t.setRowCount(std::max<int>(2, int(rows.size())));
-    for (int r = 0; r < rows.size(); ++r)
-        t.setRow(r, rows[r]);
-    Grid->endUpdate();
+    rows.setRowCount(std::max(2, rows.rowCount()));
+    putTable(Grid, std::move(rows));
     if (error.isEmpty())
         return;
     // As with a failed save: the trace line is on a tab the operator may not be looking at, and

@@ -13,7 +13,6 @@
 #include "textfile.h"
 
 #include <QFileInfo>
-#include <limits>
 #include <stdexcept>
 
 namespace nuvgrid {
@@ -72,16 +71,17 @@ QString modeOf(const QString &field)
 
 } // namespace
 
-QVector<QStringList> POTALogRows(const QString &text, int maxContacts)
+int FillPOTALogTable(StringTable &table, const QString &text, int maxContacts)
 {
     using kytmisc::Trim;
-    QVector<QStringList> rows;
+    table.setRowCount(std::min(table.rowCount(), 1));
+    int contacts = 0;
     LineReader in(text);
     while (!in.eof())
         if (Trim(in.readLine()) == kHunter)
             break;
 
-    while (!in.eof() && rows.size() <= maxContacts) {
+    while (!in.eof() && contacts <= maxContacts) {
         const QString line = in.readLine();
         if (line.isEmpty() || Trim(line) != kHunter)
             continue;
@@ -129,18 +129,9 @@ QVector<QStringList> POTALogRows(const QString &text, int maxContacts)
         const auto [sigId, name] = splitAt(rest, kBlank);
         cells[COL_potalogSIGID] = sigId;
         cells[COL_potalogNAME] = Trim(name);
-        rows << cells;
+        appendPackedRow(table, cells);
+        ++contacts;
     }
-    return rows;
-}
-
-int FillPOTALogTable(StringTable &table, const QString &text)
-{
-    const QVector<QStringList> rows = POTALogRows(text, std::numeric_limits<int>::max() - 1);
-    const int contacts = int(rows.size());
-    table.setRowCount(1 + contacts);
-    for (int r = 0; r < contacts; ++r)
-        table.setRow(r + 1, rows[r]);
     return contacts;
 }
 
@@ -150,7 +141,7 @@ void LoadPOTALogToGrid(const QString &FileName, StringGrid *grid)
     // shown as it was, not one old row looking as if it came from the new file.
     if (!QFileInfo::exists(FileName))
         throw std::runtime_error(QStringLiteral("File not found: %1").arg(FileName).toStdString());
-    const platform::WholeFile whole = platform::readWholeFile(FileName, kMaxScrapedLogBytes);
+    platform::WholeFile whole = platform::readWholeFile(FileName, kMaxScrapedLogBytes);
     switch (whole.failure) {
     case platform::WholeFile::None:
         break;
@@ -165,22 +156,19 @@ void LoadPOTALogToGrid(const QString &FileName, StringGrid *grid)
                                      .arg(kMaxScrapedLogBytes / (1024 * 1024))
                                      .toStdString());
     }
-    // The contacts are gathered before the grid is touched: a log with more than the grid can save
-    // and load back as a csv file is refused whole, not cut.
-    const QVector<QStringList> rows = POTALogRows(QString::fromLocal8Bit(whole.bytes), kMaxPOTALogContacts);
-    if (rows.size() > kMaxPOTALogContacts)
+    // The log is read into a table of its own and put in the grid's place once whole: a log with
+    // more contacts than the grid saves to a csv file and loads back is refused, not cut.
+    const QString text = QString::fromLocal8Bit(whole.bytes);
+    whole.bytes.clear();
+    StringTable log(COL_potalogMAX, 0);
+    appendPackedRow(log, grid->table().row(0)); // the titles stay
+    const int contacts = FillPOTALogTable(log, text, kMaxPOTALogContacts);
+    if (contacts > kMaxPOTALogContacts)
         throw std::runtime_error(QStringLiteral("File too large: %1 (more than %2 contacts)")
                                      .arg(FileName)
                                      .arg(kMaxPOTALogContacts)
                                      .toStdString());
-    const int contacts = int(rows.size());
-
-    grid->beginUpdate();
-    grid->setColCount(COL_potalogMAX);
-    grid->setRowCount(1 + contacts); // the rows of the log shown before go, all of them
-    for (int r = 0; r < contacts; ++r)
-        grid->table().setRow(r + 1, rows[r]);
-    grid->endUpdate();
+    putTable(grid, std::move(log)); // the rows of the log shown before go, all of them
     if (contacts == 0)
         throw std::runtime_error(QStringLiteral("No contacts found in %1").arg(FileName).toStdString());
 }
