@@ -274,6 +274,8 @@ private slots:
     {
         m_app = std::make_unique<testsupport::AppFixture>();
         m_app->setUtc(testsupport::utc(QStringLiteral("2025-03-07T10:11:12Z")));
+        // No spot fetch fails into an error box while a slow test runs.
+        kytmisc::flagNuvoraSpots = kytmisc::Flagpotaspots = false;
         testsupport::showMainWindow();
         kytmisc::mycall = QStringLiteral("WW0WWW");
         // Something to save in every memo and grid.
