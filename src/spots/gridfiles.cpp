@@ -35,10 +35,10 @@ void appendPackedRow(StringTable &table, const QStringList &cells)
     const int row = table.rowCount();
     table.setRowCount(row + 1);
     table.setRow(row, cells);
-    // Packing copies the rows packed before, so it comes at a quarter of the rows' count: the
-    // copies add up to a few times the rows, and at most a fifth of the rows wait as strings.
+    // Packing copies the rows packed before, so it comes at half the rows' count: the copies add
+    // up to a few times the rows, and at most a third of the rows wait as strings.
     const int rows = row + 1;
-    if (rows % std::max(16384, int(std::bit_floor(unsigned(rows))) / 4) == 0)
+    if (rows % std::max(65536, int(std::bit_floor(unsigned(rows))) / 2) == 0)
         table.compact();
 }
 
