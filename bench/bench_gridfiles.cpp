@@ -1,8 +1,15 @@
 // The grid CSV writer and reader and the scraped hunter-log reader, on 1,000, 10,000 and 100,000
-// rows: the cost per row should stay flat as the files grow.
+// rows: the cost per row should stay flat as the files grow. The loads at the bound (a csv file
+// and a hunter log of as many contacts as the POTA log grid saves and loads back) are for their
+// memory: run one of them alone and read the process's peak (e.g. /usr/bin/time -v
+// bench_gridfiles --benchmark_filter=CsvLoadAtBound); it should stay within a few hundred MiB.
 
 #include "nuvgrid.h"
 #include "stringgrid.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -62,10 +69,88 @@ void BM_ScrapedLogRead(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// A file in a temporary folder, removed with it.
+struct BoundFile {
+    explicit BoundFile(const QByteArray &bytes)
+    {
+        QFile f(path());
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            std::abort();
+    }
+    QString path() const { return dir.filePath(QStringLiteral("bound")); }
+    QTemporaryDir dir;
+};
+
+// The POTA log grid's csv file at both bounds: kMaxPOTALogContacts rows of short cells after the
+// titles, just under kMaxGridCsvBytes. Short cells cost the most memory for their bytes.
+QByteArray csvAtBound()
+{
+    QByteArray bytes("Date,Time,Activator,Operator,Band,Mode,Location,Park,Name,My call\r\n");
+    for (int r = 0; r < nuvgrid::kMaxPOTALogContacts; ++r)
+        bytes += QStringLiteral("2024/01/15,14:35,K%1ABC,K1ABC,20m,CW,US-MA,K-%2,Example State Park #%3,N0CALL\r\n")
+                     .arg(r % 10)
+                     .arg(r % 9999, 4, 10, QLatin1Char('0'))
+                     .arg(r % 1000)
+                     .toLatin1();
+    if (bytes.size() > nuvgrid::kMaxGridCsvBytes)
+        std::abort();
+    return bytes;
+}
+
+void BM_GridCsvLoadAtBound(benchmark::State &state)
+{
+    const BoundFile file(csvAtBound()); // the bytes go with the temporary
+    for (auto _ : state) {
+        StringGrid grid;
+        nuvgrid::NUV_gridLoadfromfile(&grid, file.path());
+        if (grid.rowCount() != nuvgrid::kMaxPOTALogContacts + 1)
+            std::abort();
+    }
+    state.counters["file_MiB"] = double(QFile(file.path()).size()) / (1 << 20);
+}
+
+// A hunter log of kMaxPOTALogContacts contacts, just under kMaxScrapedLogBytes, imported into
+// the grid.
+void BM_ScrapedLogImportAtBound(benchmark::State &state)
+{
+    QByteArray log("Parks on the Air\r\nHunter\r\n");
+    for (int i = 0; i < nuvgrid::kMaxPOTALogContacts; ++i)
+        log += QStringLiteral("Hunter\r\n2024-01-15 14:35\r\nK%1ABC\tK1ABC\r\nN0CALL\t20m\tCW (CW)\tUS-MA\tK-%2 Park\r\n")
+                   .arg(i % 10)
+                   .arg(i % 9999)
+                   .toLatin1();
+    if (log.size() > nuvgrid::kMaxScrapedLogBytes)
+        std::abort();
+    const BoundFile file(log);
+    log.clear();
+    for (auto _ : state) {
+        StringGrid grid;
+        nuvgrid::LoadPOTALogToGrid(file.path(), &grid);
+        if (grid.rowCount() != nuvgrid::kMaxPOTALogContacts + 1)
+            std::abort();
+    }
+    state.counters["file_MiB"] = double(QFile(file.path()).size()) / (1 << 20);
+}
+
 } // namespace
 
 BENCHMARK(BM_GridCsvWrite)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridCsvRead)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrapedLogRead)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+BENCHMARK(BM_GridCsvLoadAtBound)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ScrapedLogImportAtBound)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char **argv)
+{
+    // The loads fill a grid, which is a widget.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

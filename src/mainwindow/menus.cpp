@@ -16,12 +16,15 @@
 #include "services.h"
 #include "settings.h"
 #include "textfile.h"
+#include "tracememo.h"
 #include "udpinterface.h"
 #include "widgets.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+
+#include <stdexcept>
 
 using namespace kytmisc;
 using platform::connectGuarded;
@@ -284,12 +287,24 @@ void TformNuvora::InsertCRLFatcursorpoistion1Click()
 
 void TformNuvora::Savetofile1Click()
 {
-    platform::saveLinesToFile(memoDumpFile(), platform::memoLines(Memo1));
+    // What the load would refuse is not written (a paste may give the memo one line longer than
+    // it keeps).
+    const QStringList lines = platform::memoLines(Memo1);
+    if (const QString overflow = platform::traceMemoOverflow(lines); !overflow.isEmpty())
+        throw std::runtime_error(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(memoDumpFile(), overflow).toStdString());
+    platform::saveLinesToFile(memoDumpFile(), lines);
 }
 
 void TformNuvora::Loadfromfile1Click()
 {
-    platform::setMemoLines(Memo1, platform::loadLinesFromFile(memoDumpFile(), 8 * 1024 * 1024));
+    // A file with more than the memo keeps is refused before the memo is touched: the memo would
+    // drop its first lines unasked.
+    const QStringList lines = platform::loadLinesFromFile(memoDumpFile(), platform::kTraceMemoFileMaxBytes);
+    if (const QString overflow = platform::traceMemoOverflow(lines); !overflow.isEmpty())
+        throw std::runtime_error(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(memoDumpFile(), overflow).toStdString());
+    platform::setMemoLines(Memo1, lines);
 }
 
 void TformNuvora::loadGridFromCsv(StringGrid *grid, const QString &title)

@@ -9,6 +9,8 @@
 #include <cstring>
 
 #ifdef Q_OS_UNIX
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,11 +25,54 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+#ifdef Q_OS_UNIX
+QByteArray nativeName(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// The path with its folder as the system reaches it: every link on the way to the folder
+// followed, "." and ".." taken as the system takes them. A folder that is not there is left as
+// written.
+QByteArray withRealFolder(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+    char real[PATH_MAX];
+    if (!::realpath(folder.constData(), real))
+        return path;
+    QByteArray out(real);
+    if (!out.endsWith('/'))
+        out += '/';
+    return out + path.mid(slash + 1);
+}
+#endif
+
 // The file that a save at path writes: a link's target, followed link by link (a link may name
 // another link); the path itself when it is no link, or when it does not exist yet. Empty for a
-// loop of links.
+// loop of links. A relative target counts from the folder the link really stands in, which is
+// where the system looks: the link's path as written may pass through other links, and ".." in
+// the target leads out of the real folder, not out of the folder as written.
 QString saveTarget(const QString &path)
 {
+#ifdef Q_OS_UNIX
+    QByteArray at = withRealFolder(nativeName(path));
+    for (int depth = 0;; ++depth) {
+        struct stat st {};
+        if (::lstat(at.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return QFile::decodeName(at);
+        if (depth == 64)
+            return QString();
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(at.constData(), target, sizeof target);
+        if (n < 0 || n == ssize_t(sizeof target))
+            return QFile::decodeName(at); // unreadable: the system's own error comes with the save
+        QByteArray next(target, n);
+        if (!next.startsWith('/'))
+            next = at.left(at.lastIndexOf('/') + 1) + next;
+        at = withRealFolder(next);
+    }
+#else
     QFileInfo info(path);
     for (int depth = 0; info.isSymLink(); ++depth) {
         if (depth == 64)
@@ -35,14 +80,10 @@ QString saveTarget(const QString &path)
         info.setFile(info.symLinkTarget());
     }
     return info.filePath();
+#endif
 }
 
 #ifdef Q_OS_UNIX
-QByteArray nativeName(const QString &path)
-{
-    return QFile::encodeName(path);
-}
-
 // fsync, tried again when a signal breaks into it; 0 or the system's error.
 int syncToDisk(int fd)
 {
@@ -59,19 +100,6 @@ bool statTarget(const QString &target, struct stat &st)
     return ::stat(nativeName(target).constData(), &st) == 0;
 }
 #endif
-
-// True when something that is not an ordinary file (a device, FIFO, socket or folder) stands at
-// the target: a rename would put a plain file in its place.
-bool isNotOrdinary(const QString &target)
-{
-#ifdef Q_OS_UNIX
-    struct stat st {};
-    return statTarget(target, st) && !S_ISREG(st.st_mode);
-#else
-    const QFileInfo info(target);
-    return info.exists() && !info.isFile();
-#endif
-}
 
 // True when the file exists and its mode lets its owner not write it, for a process that acts as
 // that owner or above it: root may write it all the same, so QSaveFile's own check does not stop a
@@ -176,8 +204,9 @@ ReplacedFile replaceFile(const QString &path, const QByteArray &bytes,
     const QString target = saveTarget(path);
     if (target.isEmpty())
         return {ReplacedFile::Create, systemReason(ELOOP)};
-    if (isNotOrdinary(target))
-        return {ReplacedFile::Create, QStringLiteral("It is not an ordinary file.")};
+    // A rename would put a plain file in the place of a device, FIFO, socket or folder.
+    if (const QString refused = notOrdinaryFileReason(target); !refused.isEmpty())
+        return {ReplacedFile::Create, refused};
     // The operator made the file read-only: it stays so, whoever runs the program. The reason
     // reads as QSaveFile's own for a user who may not write the file.
     if (isReadOnlyFile(target))
@@ -195,9 +224,42 @@ ReplacedFile replaceFile(const QString &path, const QByteArray &bytes,
     }
     if (!file.commit())
         return {ReplacedFile::Write, file.errorString()};
-    if (const std::optional<QString> failed = syncFolder(target))
-        return {ReplacedFile::Write, *failed, true};
-    return {ReplacedFile::None, QString(), true};
+    // The new file is in place whether or not its folder syncs: reporting the save as failed
+    // would have the operator believe the old text is still there.
+    return {ReplacedFile::None, syncFolder(target).value_or(QString()), true};
+}
+
+QString notOrdinaryFileReason(const QString &path)
+{
+    const auto reason = [](const char *what) {
+        return QStringLiteral("It is %1, not an ordinary file.").arg(QLatin1String(what));
+    };
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (!statTarget(path, st))
+        return QString();
+    switch (st.st_mode & S_IFMT) {
+    case S_IFREG:
+        return QString();
+    case S_IFDIR:
+        return reason("a folder");
+    case S_IFIFO:
+        return reason("a FIFO");
+    case S_IFCHR:
+        return reason("a character device");
+    case S_IFBLK:
+        return reason("a block device");
+    case S_IFSOCK:
+        return reason("a socket");
+    default:
+        return QStringLiteral("It is not an ordinary file.");
+    }
+#else
+    const QFileInfo info(path);
+    if (!info.exists() || info.isFile())
+        return QString();
+    return info.isDir() ? reason("a folder") : QStringLiteral("It is not an ordinary file.");
+#endif
 }
 
 } // namespace platform

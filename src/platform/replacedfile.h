@@ -24,9 +24,11 @@ struct ReplacedFile {
         Write,  // the bytes did not all reach the disk (a full disk, a size limit) or the rename failed
     };
     Failure failure = None;
-    QString error; // the reason, for the operator: the system's own words where the system refused
-    // True when the new bytes stand in the file's place: on success, and when only the sync of the
-    // folder failed after the rename (the old file may then come back after a power cut).
+    // The reason, for the operator: the system's own words where the system refused. On success it
+    // may still say that the folder could not be synced after the rename: the new file is in place
+    // and reads back, only a power cut might bring the old one back, so the save counts as done.
+    QString error;
+    // True when the new bytes stand in the file's place.
     bool replaced = false;
 
     explicit operator bool() const { return failure == None; }
@@ -36,5 +38,10 @@ struct ReplacedFile {
 // given, are the new file's mode, set before any byte is written.
 ReplacedFile replaceFile(const QString &path, const QByteArray &bytes,
                          std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+
+// The refusal of what stands at path when it is there but is not an ordinary file (links
+// followed), naming what it is: "It is a FIFO, not an ordinary file." Empty for an ordinary file
+// and for a path where nothing stands. Loads and saves give the same words.
+QString notOrdinaryFileReason(const QString &path);
 
 } // namespace platform

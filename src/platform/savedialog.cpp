@@ -45,16 +45,30 @@ QString selectedFilter(const FileDialogRequest &request)
 
 } // namespace
 
+std::unique_ptr<QFileDialog> makeSaveDialog(const FileDialogRequest &request, QWidget *parent)
+{
+    auto dialog = std::make_unique<QFileDialog>(parent, request.title, startPath(request),
+                                                qtFilters(request.filter).join(QStringLiteral(";;")));
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    if (const QString selected = selectedFilter(request); !selected.isEmpty())
+        dialog->selectNameFilter(selected);
+    // After the filter: selecting it has put the filter's extension in place of the proposed one.
+    dialog->selectFile(startPath(request));
+    return dialog;
+}
+
 QString chooseSaveFile(const FileDialogRequest &request)
 {
     FileDialogRequest r = request;
     r.kind = FileDialogRequest::Save;
     if (saveChooser())
         return saveChooser()(r);
-    QString selected = selectedFilter(r);
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), r.title, startPath(r),
-                                        qtFilters(r.filter).join(QStringLiteral(";;")), &selected,
-                                        QFileDialog::DontConfirmOverwrite);
+    const std::unique_ptr<QFileDialog> dialog = makeSaveDialog(r, QApplication::activeWindow());
+    if (dialog->exec() != QDialog::Accepted)
+        return QString();
+    return dialog->selectedFiles().value(0);
 }
 
 QString chooseOpenFile(const FileDialogRequest &request)

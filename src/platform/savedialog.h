@@ -4,6 +4,10 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
+
+class QFileDialog;
+class QWidget;
 
 namespace platform {
 
@@ -23,6 +27,13 @@ using FileChooser = std::function<QString(const FileDialogRequest &)>;
 // extension, and the save dialog does not ask before an existing file is replaced.
 QString chooseSaveFile(const FileDialogRequest &request);
 QString chooseOpenFile(const FileDialogRequest &request);
+
+// The save dialog that chooseSaveFile shows for the request, not yet shown: the request's filters
+// with its filter selected, its start folder, and the proposed name exactly as proposed. Selecting
+// a filter rewrites the extension of the name in the dialog (a filter "*.*" would make "x.txt"
+// into "x.*"), which is what the operator's own pick of a filter should do, not the dialog's
+// opening.
+std::unique_ptr<QFileDialog> makeSaveDialog(const FileDialogRequest &request, QWidget *parent = nullptr);
 
 // Replace the dialogs (tests); an empty function restores the real one.
 void setSaveFileChooser(FileChooser chooser);

@@ -3,7 +3,6 @@
 #include "replacedfile.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -42,24 +41,27 @@ bool openForReading(QFile &file, QString *reason)
             *reason = why;
         return false;
     };
-    const QString notRegular = QStringLiteral("It is not an ordinary file.");
+    // The path is looked at before it is opened: opening a device has effects of its own (a
+    // serial line's control lines, a watchdog), and opening a FIFO wakes a writer waiting on it.
+    if (const QString refused = notOrdinaryFileReason(file.fileName()); !refused.isEmpty())
+        return refuse(refused);
 #ifdef Q_OS_UNIX
-    // O_NONBLOCK so that a FIFO in the file's place cannot hold the open; fstat on what was
-    // opened, so that what is checked is what is read.
+    // Something else may stand there by the time it is opened: O_NONBLOCK so that a FIFO cannot
+    // hold the open, and fstat on what was opened, so that what is checked is what is read.
     const int fd = ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
-        // A socket cannot be opened at all: it is named for what it is, not for the system's
-        // "No such device or address".
-        struct stat st {};
-        if (::stat(QFile::encodeName(file.fileName()).constData(), &st) == 0 && !S_ISREG(st.st_mode))
-            return refuse(notRegular);
+        // A socket put there since cannot be opened at all: it is named for what it is, not for
+        // the system's "No such device or address".
+        if (const QString refused = notOrdinaryFileReason(file.fileName()); !refused.isEmpty())
+            return refuse(refused);
         return refuse(QString::fromLocal8Bit(std::strerror(err)));
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return refuse(notRegular);
+        const QString refused = notOrdinaryFileReason(file.fileName());
+        return refuse(refused.isEmpty() ? QStringLiteral("It is not an ordinary file.") : refused);
     }
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags != -1)
@@ -70,8 +72,6 @@ bool openForReading(QFile &file, QString *reason)
     }
     return true;
 #else
-    if (QFileInfo(file.fileName()).exists() && !QFileInfo(file.fileName()).isFile())
-        return refuse(notRegular);
     if (!file.open(QIODevice::ReadOnly))
         return refuse(file.errorString());
     return true;

@@ -18,8 +18,9 @@ void saveLinesToFile(const QString &path, const QStringList &lines);
 QStringList loadLinesFromFile(const QString &path, qint64 maxBytes = 64 * 1024 * 1024);
 
 // Opens the file at the QFile's name for reading, only when it is an ordinary file (a link to one
-// counts as one). A FIFO, device, socket or folder is refused without waiting on it: opening a
-// FIFO with no writer would block for good. False with the reason, for the operator, otherwise.
+// counts as one). A FIFO, device, socket or folder is refused, named for what it is, without being
+// opened: opening a FIFO with no writer would block for good, and opening a device may act on it.
+// False with the reason, for the operator, otherwise.
 bool openForReading(QFile &file, QString *reason = nullptr);
 
 // Up to maxBytes + 1 bytes of the open file (one more than the bound shows a file that grew past

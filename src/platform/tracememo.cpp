@@ -57,6 +57,19 @@ int linesIn(const QString &text)
 
 } // namespace
 
+QString traceMemoOverflow(const QStringList &lines)
+{
+    if (lines.size() > kTraceMemoMaxLines)
+        return QStringLiteral("It holds more than %1 lines.").arg(kTraceMemoMaxLines);
+    // As the memo counts them: every line and its break.
+    qsizetype chars = 0;
+    for (const QString &line : lines)
+        chars += line.size() + 1;
+    if (chars > kTraceMemoMaxChars)
+        return QStringLiteral("It holds more than %1 characters.").arg(kTraceMemoMaxChars);
+    return QString();
+}
+
 void boundTraceMemo(QPlainTextEdit *memo)
 {
     memo->setMaximumBlockCount(kTraceMemoMaxLines); // also switches the undo history off

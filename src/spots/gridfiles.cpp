@@ -7,6 +7,8 @@
 #include "textfile.h"
 
 #include <QFile>
+
+#include <bit>
 #include <stdexcept>
 
 namespace nuvgrid {
@@ -27,6 +29,29 @@ bool isLineEnd(QChar c)
 }
 
 } // namespace
+
+void appendPackedRow(StringTable &table, const QStringList &cells)
+{
+    const int row = table.rowCount();
+    table.setRowCount(row + 1);
+    table.setRow(row, cells);
+    // Packing copies the rows packed before, so it comes at half the rows' count: the copies add
+    // up to a few times the rows, and at most a third of the rows wait as strings.
+    const int rows = row + 1;
+    if (rows % std::max(65536, int(std::bit_floor(unsigned(rows))) / 2) == 0)
+        table.compact();
+}
+
+void putTable(StringGrid *grid, StringTable &&filled)
+{
+    const StringTable &shown = grid->table();
+    for (int c = 0; c < std::min(filled.colCount(), shown.colCount()); ++c)
+        filled.setColWidth(c, shown.colWidth(c));
+    filled.compact();
+    grid->beginUpdate();
+    grid->table() = std::move(filled);
+    grid->endUpdate();
+}
 
 QString GridCsvText(const StringTable &grid)
 {
@@ -100,13 +125,23 @@ QStringList GridCsvReader::next(int maxFields)
 
 void NUV_gridSavetofile(StringGrid *Grid, const QString &Filename)
 {
-    const QByteArray bytes = GridCsvText(Grid->table()).toLocal8Bit();
+    const auto refuse = [&Filename](const QString &why) {
+        throw std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2").arg(Filename, why).toStdString());
+    };
+    // A file the load would refuse is not written: the operator would believe the list kept.
+    const StringTable &table = Grid->table();
+    if (qint64(table.rowCount()) * table.colCount() > kMaxGridCsvCells)
+        refuse(QStringLiteral("The list holds more than %1 cells, more than a csv file is loaded with.")
+                   .arg(kMaxGridCsvCells));
+    const QByteArray bytes = GridCsvText(table).toLocal8Bit();
+    if (bytes.size() > kMaxGridCsvBytes)
+        refuse(QStringLiteral("The file would be larger than %1 MB, more than a csv file is loaded from.")
+                   .arg(kMaxGridCsvBytes / (1024 * 1024)));
     const platform::ReplacedFile saved = platform::replaceFile(Filename, bytes);
     if (saved)
         return;
     if (saved.failure == platform::ReplacedFile::Create)
-        throw std::runtime_error(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(Filename, saved.error).toStdString());
+        refuse(saved.error);
     // The trace line is on the "API messages" tab, which the operator may not be looking at; the
     // error box tells them wherever they are.
     const QString line = QStringLiteral("Error saving file: ") + saved.error;
@@ -116,52 +151,46 @@ void NUV_gridSavetofile(StringGrid *Grid, const QString &Filename)
 
 void NUV_gridLoadfromfile(StringGrid *Grid, const QString &Filename)
 {
+    const auto refuse = [&Filename](const QString &why) {
+        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2").arg(Filename, why).toStdString());
+    };
+    const QString tooLarge = QStringLiteral("It is larger than %1 MB.").arg(kMaxGridCsvBytes / (1024 * 1024));
     QFile file(Filename);
     if (QString reason; !platform::openForReading(file, &reason))
-        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2").arg(Filename, reason).toStdString());
+        refuse(reason);
     if (file.size() > kMaxGridCsvBytes)
-        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". It is larger than %2 MB.")
-                                     .arg(Filename)
-                                     .arg(kMaxGridCsvBytes / (1024 * 1024))
-                                     .toStdString());
+        refuse(tooLarge);
 
     // Read in pieces, so that a read failing part-way keeps what came before it.
     QString error;
     QByteArray bytes = platform::readBounded(file, kMaxGridCsvBytes);
-    if (file.error() != QFileDevice::NoError)
+    if (file.error() != QFileDevice::NoError) {
         error = file.errorString();
-    else if (bytes.size() > kMaxGridCsvBytes) {
-        error = QStringLiteral("the file is larger than %1 MB").arg(kMaxGridCsvBytes / (1024 * 1024));
-        bytes.truncate(kMaxGridCsvBytes);
-    }
-    if (!error.isEmpty())
         bytes.truncate(bytes.lastIndexOf('\n') + 1); // the lines read whole
+    } else if (bytes.size() > kMaxGridCsvBytes) {
+        refuse(tooLarge); // it grew while it was read
+    }
+    file.close();
 
-    // Rows gathered first, then put in at once: the grid repaints once.
+    // Rows gathered apart from the grid, then put in at once: the grid repaints once, and a file
+    // past the cell bound is refused before the grid is touched.
     const QString text = QString::fromLocal8Bit(bytes);
     bytes.clear();
-    StringTable &t = Grid->table();
     GridCsvReader reader(text);
     // Titles come from the file's first line; when a failed read gave not even that, the grid's
     // own titles stay.
-    const QStringList titles = text.isEmpty() && !error.isEmpty() ? t.row(0) : reader.next(kMaxGridCsvColumns);
+    const QStringList titles =
+        text.isEmpty() && !error.isEmpty() ? Grid->table().row(0) : reader.next(kMaxGridCsvColumns);
     const int cols = std::max<int>(1, int(titles.size()));
-    QVector<QStringList> rows{titles};
+    StringTable rows(cols, 0);
+    appendPackedRow(rows, titles);
     while (!reader.atEnd()) {
-        if (qint64(rows.size() + 1) * cols > kMaxGridCsvCells) {
-            error = QStringLiteral("the file holds more than %1 cells").arg(kMaxGridCsvCells);
-            break;
-        }
-        rows << reader.next(cols);
+        if (qint64(rows.rowCount() + 1) * cols > kMaxGridCsvCells)
+            refuse(QStringLiteral("It holds more than %1 cells.").arg(kMaxGridCsvCells));
+        appendPackedRow(rows, reader.next(cols));
     }
-
-    Grid->beginUpdate();
-    t.setRowCount(0);
-    t.setColCount(cols);
-    t.setRowCount(std::max<int>(2, int(rows.size())));
-    for (int r = 0; r < rows.size(); ++r)
-        t.setRow(r, rows[r]);
-    Grid->endUpdate();
+    rows.setRowCount(std::max(2, rows.rowCount()));
+    putTable(Grid, std::move(rows));
     if (error.isEmpty())
         return;
     // As with a failed save: the trace line is on a tab the operator may not be looking at, and

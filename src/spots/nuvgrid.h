@@ -75,20 +75,28 @@ void nuvgrid_ClearDBclumn(StringGrid *grid, const QString &Whattoclear, int ktoc
 // as it stands.
 //
 // The save replaces the file; a file that cannot be created raises, a failed write is reported
-// in the main window's trace memo and raises too, and leaves any former file as it was. The load
-// replaces the grid's content, titles and column count by the file's; a file that cannot be
-// opened (or is not an ordinary file, or is larger than kMaxGridCsvBytes) raises and leaves the
-// grid unchanged. A read that fails part-way, or stops at the cell bound, keeps the lines read
-// whole before it (and the grid's titles when not even the first line was read), is reported in
-// the trace memo and raises.
+// in the main window's trace memo and raises too, and leaves any former file as it was. A grid of
+// more than kMaxGridCsvCells cells, or whose file would be larger than kMaxGridCsvBytes, is not
+// saved (it raises, and leaves any former file as it was): what the save writes, the load reads
+// back whole. The load replaces the grid's content, titles and column count by the file's; a file
+// that cannot be opened (or is not an ordinary file, or is larger than kMaxGridCsvBytes, or holds
+// more than kMaxGridCsvCells cells) raises and leaves the grid unchanged. A read that fails
+// part-way keeps the lines read whole before it (and the grid's titles when not even the first
+// line was read), is reported in the trace memo and raises.
 void NUV_gridSavetofile(StringGrid *Grid, const QString &Filename);
 void NUV_gridLoadfromfile(StringGrid *Grid, const QString &Filename);
 
 constexpr qint64 kMaxGridCsvBytes = 32 * 1024 * 1024;
-// A load stops (with a line in the trace memo) before the grid would hold more cells than this.
+// The cells (title row included) a grid saves to a csv file and loads from one.
 constexpr qint64 kMaxGridCsvCells = 4'000'000;
 // Fields past this many in the first line are dropped, like fields past the last column.
 constexpr int kMaxGridCsvColumns = 256;
+
+// Filling a table of hundreds of thousands of rows apart from its grid: each row appended, the
+// rows packed every so many (a row kept as strings costs several times its text); then the table
+// put in the grid's place at once, keeping the widths of the grid's columns.
+void appendPackedRow(StringTable &table, const QStringList &cells);
+void putTable(StringGrid *grid, StringTable &&filled);
 
 // The text of a grid CSV file, and its fields read back line by line.
 QString GridCsvText(const StringTable &grid);
@@ -113,16 +121,21 @@ void GridGotorecord(StringGrid *grid, int TheRow);
 // Scrolls the grid to its last page.
 void Gridgotolastrecord(StringGrid *grid);
 
+constexpr qint64 kMaxScrapedLogBytes = 32 * 1024 * 1024;
+// The contacts an import takes: as many as the grid saves to a csv file and loads back from it,
+// title row included. Four times a prolific hunter's log; more is refused with the grid as it was.
+constexpr int kMaxPOTALogContacts = int(kMaxGridCsvCells / COL_potalogMAX) - 1;
 // Fills the POTA log grid from a hunter log copied from the POTA web pages into a text file:
 // 10 columns, one row per "Hunter" record after the preamble's "Hunter" line. A file that is not
 // there ("File not found: " with the name), cannot be opened or read whole, is not an ordinary
-// file or is larger than kMaxScrapedLogBytes raises and leaves the grid as it was. A file in which
-// no contact is found leaves the title row alone and raises "No contacts found in " with the name.
+// file, is larger than kMaxScrapedLogBytes or holds more than kMaxPOTALogContacts contacts raises
+// and leaves the grid as it was. A file in which no contact is found leaves the title row alone
+// and raises "No contacts found in " with the name.
 void LoadPOTALogToGrid(const QString &FileName, StringGrid *grid);
-// The same over the file's text, into a table already set to 10 columns; gives the number of
-// contacts, whose rows follow the title row.
-int FillPOTALogTable(StringTable &table, const QString &text);
-constexpr qint64 kMaxScrapedLogBytes = 32 * 1024 * 1024;
+// The same over the file's text, into a table already set to 10 columns: the table keeps its
+// title row and gets one row per contact after it, at most maxContacts + 1 of them (one more than
+// maxContacts tells that the log holds more). Gives the number of rows added.
+int FillPOTALogTable(StringTable &table, const QString &text, int maxContacts = kMaxPOTALogContacts);
 
 // The painters' decisions for one cell of SGNuv, SGPota and sgPOTAlog, taken from the row's texts,
 // the shared colour and age variables, the grid's selected-row global and (for the spot grids) the

@@ -71,23 +71,21 @@ QString modeOf(const QString &field)
 
 } // namespace
 
-int FillPOTALogTable(StringTable &table, const QString &text)
+int FillPOTALogTable(StringTable &table, const QString &text, int maxContacts)
 {
     using kytmisc::Trim;
+    table.setRowCount(std::min(table.rowCount(), 1));
+    int contacts = 0;
     LineReader in(text);
     while (!in.eof())
         if (Trim(in.readLine()) == kHunter)
             break;
-    if (in.eof())
-        return 0;
 
-    int row = 1;
-    while (!in.eof()) {
+    while (!in.eof() && contacts <= maxContacts) {
         const QString line = in.readLine();
         if (line.isEmpty() || Trim(line) != kHunter)
             continue;
-        if (table.rowCount() <= row)
-            table.setRowCount(row + 1);
+        QStringList cells(COL_potalogMAX);
 
         QString dateTime = Trim(in.readLine());
         const bool hasTab = dateTime.contains(kTab);
@@ -95,26 +93,25 @@ int FillPOTALogTable(StringTable &table, const QString &text)
         const qsizetype blank = dateTime.indexOf(kBlank);
         if (blank >= 0) {
             dateTime.replace(QLatin1Char('-'), QLatin1Char('/'));
-            table.setCell(COL_potalogDATE, row, dateTime.left(blank));
-            table.setCell(COL_potalogTIME, row, hasTab ? dateTime.mid(blank + 1, 5) : dateTime.mid(blank + 1));
+            cells[COL_potalogDATE] = dateTime.left(blank);
+            cells[COL_potalogTIME] = hasTab ? dateTime.mid(blank + 1, 5) : dateTime.mid(blank + 1);
         } else {
-            table.setCell(COL_potalogDATE, row, dateTime);
-            table.setCell(COL_potalogTIME, row, QString());
+            cells[COL_potalogDATE] = dateTime;
         }
 
         if (hasTab) {
             const auto [activator, op] = splitAt(splitAt(copy, kTab).second, kTab);
-            table.setCell(COL_potalogSTATION, row, activator);
-            table.setCell(COL_potalogOPERATOR, row, op);
+            cells[COL_potalogSTATION] = activator;
+            cells[COL_potalogOPERATOR] = op;
         } else {
             const QString station = Trim(in.readLine());
             if (station.contains(kTab)) {
                 const auto [activator, op] = splitAt(station, kTab);
-                table.setCell(COL_potalogSTATION, row, activator);
-                table.setCell(COL_potalogOPERATOR, row, op);
+                cells[COL_potalogSTATION] = activator;
+                cells[COL_potalogOPERATOR] = op;
             } else {
-                table.setCell(COL_potalogSTATION, row, station);
-                table.setCell(COL_potalogOPERATOR, row, Trim(in.readLine()));
+                cells[COL_potalogSTATION] = station;
+                cells[COL_potalogOPERATOR] = Trim(in.readLine());
             }
         }
 
@@ -125,18 +122,17 @@ int FillPOTALogTable(StringTable &table, const QString &text)
             rest = Trim(after);
             return field;
         };
-        table.setCell(COL_potalogMYCALL, row, Trim(take()));
-        table.setCell(COL_potalogBAND, row, take());
-        table.setCell(COL_potalogMODE, row, modeOf(take()));
-        table.setCell(COL_potalogLOCATION, row, take());
+        cells[COL_potalogMYCALL] = Trim(take());
+        cells[COL_potalogBAND] = take();
+        cells[COL_potalogMODE] = modeOf(take());
+        cells[COL_potalogLOCATION] = take();
         const auto [sigId, name] = splitAt(rest, kBlank);
-        table.setCell(COL_potalogSIGID, row, sigId);
-        table.setCell(COL_potalogNAME, row, Trim(name));
-        ++row;
+        cells[COL_potalogSIGID] = sigId;
+        cells[COL_potalogNAME] = Trim(name);
+        appendPackedRow(table, cells);
+        ++contacts;
     }
-    if (table.rowCount() > row)
-        table.setRowCount(row);
-    return row - 1;
+    return contacts;
 }
 
 void LoadPOTALogToGrid(const QString &FileName, StringGrid *grid)
@@ -145,7 +141,7 @@ void LoadPOTALogToGrid(const QString &FileName, StringGrid *grid)
     // shown as it was, not one old row looking as if it came from the new file.
     if (!QFileInfo::exists(FileName))
         throw std::runtime_error(QStringLiteral("File not found: %1").arg(FileName).toStdString());
-    const platform::WholeFile whole = platform::readWholeFile(FileName, kMaxScrapedLogBytes);
+    platform::WholeFile whole = platform::readWholeFile(FileName, kMaxScrapedLogBytes);
     switch (whole.failure) {
     case platform::WholeFile::None:
         break;
@@ -160,13 +156,19 @@ void LoadPOTALogToGrid(const QString &FileName, StringGrid *grid)
                                      .arg(kMaxScrapedLogBytes / (1024 * 1024))
                                      .toStdString());
     }
+    // The log is read into a table of its own and put in the grid's place once whole: a log with
+    // more contacts than the grid saves to a csv file and loads back is refused, not cut.
     const QString text = QString::fromLocal8Bit(whole.bytes);
-
-    grid->beginUpdate();
-    grid->setColCount(COL_potalogMAX);
-    grid->setRowCount(1); // the rows of the log shown before go, all of them
-    const int contacts = FillPOTALogTable(grid->table(), text);
-    grid->endUpdate();
+    whole.bytes.clear();
+    StringTable log(COL_potalogMAX, 0);
+    appendPackedRow(log, grid->table().row(0)); // the titles stay
+    const int contacts = FillPOTALogTable(log, text, kMaxPOTALogContacts);
+    if (contacts > kMaxPOTALogContacts)
+        throw std::runtime_error(QStringLiteral("File too large: %1 (more than %2 contacts)")
+                                     .arg(FileName)
+                                     .arg(kMaxPOTALogContacts)
+                                     .toStdString());
+    putTable(grid, std::move(log)); // the rows of the log shown before go, all of them
     if (contacts == 0)
         throw std::runtime_error(QStringLiteral("No contacts found in %1").arg(FileName).toStdString());
 }

@@ -295,7 +295,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
         QTest::newRow("no such folder") << "no folder" << "No such file or directory";
-        QTest::newRow("a FIFO in the file's place") << "FIFO" << "It is not an ordinary file.";
+        QTest::newRow("a FIFO in the file's place") << "FIFO" << "It is a FIFO, not an ordinary file.";
         // The save adds its keys to a file just under the bound: the next start could not read it.
         QTest::newRow("the save would pass the bound")
             << "near the bound" << "The settings would make the file larger than 16 MiB.";
@@ -414,10 +414,10 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("a folder") << "folder" << "It is not an ordinary file.";
+        QTest::newRow("a folder") << "folder" << "It is a folder, not an ordinary file.";
         QTest::newRow("beyond the size bound") << "too large" << "The file is larger than 16 MiB.";
         // Opened to read, a FIFO waits for a writer: the program would never show its window.
-        QTest::newRow("a FIFO") << "FIFO" << "It is not an ordinary file.";
+        QTest::newRow("a FIFO") << "FIFO" << "It is a FIFO, not an ordinary file.";
     }
     void unreadableSettingsFileIsReportedAtStart()
     {

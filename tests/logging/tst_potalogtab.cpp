@@ -153,6 +153,41 @@ private slots:
         QCOMPARE(nuv()->sgPOTAlog->cell(COL_potalogSTATION, 0), QStringLiteral("Activator"));
     }
 
+    // A hunter log holds as many contacts as the log's csv file loads back: at the bound it
+    // imports whole, saves, and loads back whole; a contact more is refused before the log shown
+    // changes.
+    void importTakesWhatTheCsvFileLoadsBack()
+    {
+        m_answer = testDataFile("pota-hunter-log.txt");
+        QTest::mouseClick(nuv()->Button1, Qt::LeftButton);
+        const QStringList sigIds{"K-0001", "K-1234", "VE-0123"};
+        QCOMPARE(testsupport::gridColumn(nuv()->sgPOTAlog, COL_potalogSIGID), sigIds);
+
+        QTemporaryDir dir;
+        const QByteArray contact("Hunter\r\n2024-01-15 14:35\r\nK1ABC\tK1ABC\r\nN0CALL\t20m\tCW (CW)\tUS-MA\tK-0001 Park\r\n");
+        const QByteArray log = "Hunter Log\r\nHunter\r\n" + contact.repeated(kMaxPOTALogContacts);
+        m_answer = dir.filePath("over.txt");
+        testsupport::writeFile(m_answer, log + contact);
+        testsupport::errorBoxes().clear();
+        QTest::mouseClick(nuv()->Button1, Qt::LeftButton);
+        QCOMPARE(testsupport::errorBoxes(),
+                 QStringList{QStringLiteral("File too large: %1 (more than %2 contacts)").arg(m_answer).arg(kMaxPOTALogContacts)});
+        QCOMPARE(testsupport::gridColumn(nuv()->sgPOTAlog, COL_potalogSIGID), sigIds);
+
+        m_answer = dir.filePath("at the bound.txt");
+        testsupport::writeFile(m_answer, log);
+        QTest::mouseClick(nuv()->Button1, Qt::LeftButton);
+        QCOMPARE(nuv()->sgPOTAlog->rowCount(), kMaxPOTALogContacts + 1);
+        m_answer = dir.filePath("log.csv");
+        QVERIFY(chooseFromLogMenu({"SavePOTAlogtocsvfile1"}));
+        const QStringList last = nuv()->sgPOTAlog->table().row(kMaxPOTALogContacts);
+        nuv()->sgPOTAlog->setRowCount(1);
+        QVERIFY(chooseFromLogMenu({"LoadfromCSVfile2"}));
+        QCOMPARE(nuv()->sgPOTAlog->rowCount(), kMaxPOTALogContacts + 1);
+        QCOMPARE(nuv()->sgPOTAlog->table().row(kMaxPOTALogContacts), last);
+        QCOMPARE(testsupport::errorBoxes().size(), 1);
+    }
+
     void aCancelledDialogChangesNothing()
     {
         m_answer.clear();

@@ -3,7 +3,8 @@
 // another owner keeps its owner, group and mode where the process may give them, and a user who may
 // write another user's file replaces it as their own; a link is followed to its file; what is not an
 // ordinary file is never replaced; a save that does not fit names the system's reason; the folder
-// is synced after the rename. A load refuses what is not an ordinary file without waiting on it.
+// is synced after the rename, and a save whose folder cannot be synced is done all the same. A
+// load refuses what is not an ordinary file without opening it, and says what it is.
 // The tests run as root, which the file system would let do nearly anything, and act as another
 // user where a test needs one.
 
@@ -20,21 +21,28 @@
 #include "widgets.h"
 #include "savedialog.h"
 #include "testmain.h"
+#include "tracememo.h"
 #include "udpinterface.h"
 #include "useractions.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QTemporaryDir>
 
+#include <QScopeGuard>
+
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -57,6 +65,7 @@ struct FolderSyncWatch {
     ino_t inode = 0;
     QString file;
     QList<QByteArray> seen;
+    int failWith = 0; // the error each sync of the folder fails with, 0 for none
 };
 FolderSyncWatch *g_folderSyncs = nullptr;
 
@@ -70,8 +79,13 @@ extern "C" int fsync(int fd)
     static const Fsync next = reinterpret_cast<Fsync>(::dlsym(RTLD_NEXT, "fsync"));
     struct stat st {};
     if (g_folderSyncs && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == g_folderSyncs->device
-        && st.st_ino == g_folderSyncs->inode)
+        && st.st_ino == g_folderSyncs->inode) {
         g_folderSyncs->seen << readFile(g_folderSyncs->file);
+        if (g_folderSyncs->failWith != 0) {
+            errno = g_folderSyncs->failWith;
+            return -1;
+        }
+    }
     return next(fd);
 }
 #endif
@@ -109,15 +123,18 @@ template <std::size_t N> void addNotOrdinaryRows(const char *const (&commands)[N
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("kind");
     for (const char *command : commands)
-        for (const char *kind : {"FIFO", "socket", "link to a device node"})
+        for (const char *kind : {"FIFO", "socket", "link to a device node", "folder"})
             QTest::addRow("%s, %s", command, kind) << QString::fromLatin1(command) << QString::fromLatin1(kind);
 }
 
 #ifdef Q_OS_UNIX
 // Puts something that is not an ordinary file at path: a FIFO, a socket (the server listens on
-// it), or a link to a device node beside it. Empty when it stands, else why it could not be made.
+// it), a link to a device node beside it, or a folder. Empty when it stands, else why it could not
+// be made.
 QString makeNotOrdinary(const QString &kind, const QString &path, QLocalServer &server)
 {
+    if (kind == QLatin1String("folder"))
+        return QDir().mkdir(path) ? QString() : QStringLiteral("no folder");
     if (kind == QLatin1String("FIFO"))
         return ::mkfifo(QFile::encodeName(path).constData(), 0666) == 0 ? QString() : QStringLiteral("no FIFO");
     if (kind == QLatin1String("socket"))
@@ -126,6 +143,15 @@ QString makeNotOrdinary(const QString &kind, const QString &path, QLocalServer &
     if (::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
         return QStringLiteral("this user cannot make a device node (not root)");
     return QFile::link(node, path) ? QString() : QStringLiteral("no link");
+}
+
+// How a refusal names what makeNotOrdinary made.
+QString refusalOf(const QString &kind)
+{
+    const QString what = kind == QLatin1String("link to a device node") ? QStringLiteral("a character device")
+        : kind == QLatin1String("FIFO")                                  ? QStringLiteral("a FIFO")
+                                                                         : QStringLiteral("a ") + kind;
+    return QStringLiteral("It is %1, not an ordinary file.").arg(what);
 }
 
 // The kind of what stands at path, links followed (0 when nothing does).
@@ -248,6 +274,8 @@ private slots:
     {
         m_app = std::make_unique<testsupport::AppFixture>();
         m_app->setUtc(testsupport::utc(QStringLiteral("2025-03-07T10:11:12Z")));
+        // No spot fetch fails into an error box while a slow test runs.
+        kytmisc::flagNuvoraSpots = kytmisc::Flagpotaspots = false;
         testsupport::showMainWindow();
         kytmisc::mycall = QStringLiteral("WW0WWW");
         // Something to save in every memo and grid.
@@ -436,7 +464,7 @@ private slots:
         QCOMPARE(saveCommand(command)(m_picked), path);
         QTRY_COMPARE(testsupport::errorBoxes().size(), 1);
         const QString box = testsupport::errorBoxes().first();
-        QVERIFY2(box == QStringLiteral("Cannot create file \"%1\". It is not an ordinary file.").arg(path), qPrintable(box));
+        QVERIFY2(box == QStringLiteral("Cannot create file \"%1\". %2").arg(path, refusalOf(kind)), qPrintable(box));
         QCOMPARE(fileType(path), type);
         QCOMPARE(QFileInfo(path).isSymLink(), kind == QLatin1String("link to a device node"));
         QCOMPARE(QFileInfo(path).dir().entryList(QDir::AllEntries | QDir::System | QDir::Hidden), beside);
@@ -554,13 +582,212 @@ private slots:
         if (const QString why = makeNotOrdinary(kind, path, server); !why.isEmpty())
             QSKIP(qPrintable(why));
         const QStringList before = shownBy(command);
+        // A writer waiting on the FIFO: opening it to read, even without waiting, would let the
+        // writer go.
+        std::atomic<bool> writerLetGo = false;
+        std::thread writer;
+        if (kind == QLatin1String("FIFO")) {
+            writer = std::thread([&] {
+                const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+                writerLetGo = true;
+                if (fd >= 0)
+                    ::close(fd);
+            });
+            QTest::qWait(100); // the writer waits in its open by now
+        }
+        const auto letTheWriterGo = qScopeGuard([&] {
+            if (!writer.joinable())
+                return;
+            const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            writer.join();
+            if (fd >= 0)
+                ::close(fd);
+        });
 
         runLoadCommand(command);
         QTRY_COMPARE(testsupport::errorBoxes().size(), 1);
         const QString box = testsupport::errorBoxes().first();
-        QVERIFY2(box == QStringLiteral("Cannot open file \"%1\". It is not an ordinary file.").arg(path), qPrintable(box));
+        QVERIFY2(box == QStringLiteral("Cannot open file \"%1\". %2").arg(path, refusalOf(kind)), qPrintable(box));
         QCOMPARE(shownBy(command), before);
+        QTest::qWait(kind == QLatin1String("FIFO") ? 100 : 0);
+        QVERIFY2(!writerLetGo, "the load opened the FIFO");
 #endif
+    }
+
+    // A save whose new file is in place but whose folder could not be synced after the rename is
+    // done: no error box, and the file holds the new text.
+    void aSaveWhoseFolderCannotBeSyncedIsDone_data()
+    {
+        addCommandRows(kSaveCommands);
+    }
+    void aSaveWhoseFolderCannotBeSyncedIsDone()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("watches the system's fsync calls");
+#else
+        QFETCH(QString, command);
+        QTemporaryDir dir;
+        m_picked = dir.filePath(QStringLiteral("unsynced"));
+        const QString path = commandFile(command, m_picked);
+        testsupport::writeFile(path, "the former text\r\n");
+        struct stat folder {};
+        QCOMPARE(::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder), 0);
+        FolderSyncWatch watch{folder.st_dev, folder.st_ino, path, {}, EIO};
+        g_folderSyncs = &watch;
+        saveCommand(command)(m_picked);
+        g_folderSyncs = nullptr;
+        QVERIFY(!watch.seen.isEmpty());
+        QTest::qWait(50); // an error box opens after the command
+        QVERIFY2(testsupport::errorBoxes().isEmpty(), qPrintable(testsupport::errorBoxes().join('\n')));
+        const QByteArray now = readFile(path);
+        QVERIFY(!now.isEmpty() && now != "the former text\r\n");
+#endif
+    }
+
+    // A link in a folder that is itself reached through a link: its relative target counts from
+    // the folder the system really follows, so the save writes the file that a load reads, and
+    // no file appears where the link's path as written would lead.
+    void aSaveThroughALinkInALinkedFolderWritesTheFileALoadReads_data()
+    {
+        addCommandRows(kSaveCommands);
+    }
+    void aSaveThroughALinkInALinkedFolderWritesTheFileALoadReads()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("needs relative links");
+#else
+        QFETCH(QString, command);
+        QTemporaryDir dir;
+        const QDir top(dir.path());
+        QVERIFY(top.mkpath(QStringLiteral("x/other")) && top.mkpath(QStringLiteral("real/sub"))
+                && top.mkpath(QStringLiteral("real/other")));
+        QCOMPARE(::symlink("../real/sub", QFile::encodeName(top.filePath(QStringLiteral("x/a"))).constData()), 0);
+        kytmisc::Dirfiles = top.filePath(QStringLiteral("x/a")); // where the memo dump goes
+        m_picked = top.filePath(QStringLiteral("x/a/K.txt"));
+        const QString path = commandFile(command, m_picked);
+        const QString name = QFileInfo(path).fileName();
+        const QString real = top.filePath(QStringLiteral("real/other/") + name);
+        testsupport::writeFile(real, "the former text\r\n");
+        QCOMPARE(::symlink(QFile::encodeName(QStringLiteral("../other/") + name).constData(),
+                           QFile::encodeName(top.filePath(QStringLiteral("real/sub/") + name)).constData()),
+                 0);
+
+        QCOMPARE(saveCommand(command)(m_picked), path);
+        QTest::qWait(50); // an error box opens after the command
+        QVERIFY2(testsupport::errorBoxes().isEmpty(), qPrintable(testsupport::errorBoxes().join('\n')));
+        const QByteArray loaded = readFile(path);
+        QVERIFY(!loaded.isEmpty() && loaded != "the former text\r\n");
+        QCOMPARE(readFile(real), loaded);
+        QVERIFY(QFileInfo(top.filePath(QStringLiteral("real/sub/") + name)).isSymLink());
+        QCOMPARE(QDir(top.filePath(QStringLiteral("x/other"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                 QStringList());
+#endif
+    }
+
+    // The real save dialog, as each command opens it, holds the name the command proposes, and
+    // accepted as it stands saves to that name: the filter the command selects does not put its
+    // own extension in place of the proposed one.
+    void theSaveDialogKeepsTheProposedName_data()
+    {
+        QTest::addColumn<QString>("command");
+        for (const char *command : kSaveCommands)
+            if (QLatin1String(command) != QLatin1String("API messages memo")) // no picker
+                QTest::newRow(command) << QString::fromLatin1(command);
+    }
+    void theSaveDialogKeepsTheProposedName()
+    {
+        QFETCH(QString, command);
+        QList<platform::FileDialogRequest> asked;
+        platform::setFileChooser([&](const platform::FileDialogRequest &r) {
+            asked << r;
+            return QString(); // cancelled
+        });
+        saveCommand(command)(QString());
+        QCOMPARE(asked.size(), 1);
+        const platform::FileDialogRequest request = asked.first();
+        QVERIFY(request.fileName.contains(QLatin1Char('.')));
+
+        const std::unique_ptr<QFileDialog> dialog = platform::makeSaveDialog(request);
+        dialog->open();
+        QVERIFY(QMetaObject::invokeMethod(dialog.get(), "accept")); // the operator's "Save"
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        const QString chosen = dialog->selectedFiles().value(0);
+        QCOMPARE(QFileInfo(chosen).fileName(), request.fileName);
+        QCOMPARE(QFileInfo(chosen).absoluteDir(), request.directory.isEmpty() ? QDir::current() : QDir(request.directory));
+    }
+
+    // The API messages memo's file holds what the memo keeps: a file the memo was saved to loads
+    // back whole, and a file with more than the memo keeps is refused before the memo changes
+    // (the memo would drop its first lines unasked).
+    void theMemoFileHoldsWhatTheMemoKeeps_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("refusal"); // empty: it loads whole
+        const qsizetype lineChars = platform::kTraceMemoMaxChars / platform::kTraceMemoMaxLines - 1; // and its break
+        QByteArray atBound;
+        for (int i = 0; i < platform::kTraceMemoMaxLines; ++i)
+            atBound += QByteArray("\xE2\x82\xAC").repeated(lineChars) + '\n'; // three bytes a character
+        QTest::newRow("at the bound, three bytes a character, LF ends") << atBound << QString();
+        QTest::newRow("a line more") << QByteArray("x\n").repeated(platform::kTraceMemoMaxLines + 1)
+                                     << QStringLiteral("It holds more than %1 lines.").arg(platform::kTraceMemoMaxLines);
+        const QString tooManyChars = QStringLiteral("It holds more than %1 characters.").arg(platform::kTraceMemoMaxChars);
+        QTest::newRow("a character more") << QByteArray(platform::kTraceMemoMaxChars, 'x') << tooManyChars;
+        QTest::newRow("8 MiB in one line") << QByteArray(8 * 1024 * 1024, 'x') << tooManyChars;
+        QTest::newRow("larger than a save writes") << QByteArray(platform::kTraceMemoFileMaxBytes + 1, '\n')
+                                                   << QStringLiteral("The file is too large.");
+    }
+    void theMemoFileHoldsWhatTheMemoKeeps()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("the load commands are driven on Unix");
+#else
+        QFETCH(QByteArray, file);
+        QFETCH(QString, refusal);
+        const QString memo = QStringLiteral("API messages memo");
+        const QString path = memoDumpFile();
+        testsupport::writeFile(path, file);
+        const QStringList before = shownBy(memo);
+
+        runLoadCommand(memo);
+        if (!refusal.isEmpty()) {
+            QTRY_COMPARE(testsupport::errorBoxes(), QStringList{QStringLiteral("Cannot open file \"%1\". %2").arg(path, refusal)});
+            QCOMPARE(shownBy(memo), before);
+            return;
+        }
+        QTest::qWait(50); // a memo past its bound drops lines once the change is over
+        QVERIFY2(testsupport::errorBoxes().isEmpty(), qPrintable(testsupport::errorBoxes().join('\n')));
+        QStringList lines = QString::fromUtf8(file).split(QLatin1Char('\n'));
+        lines.removeLast(); // after the last line's break
+        QCOMPARE(shownBy(memo), lines);
+
+        saveCommand(memo)(QString());
+        platform::setMemoLines(formNuvora->Memo1, {});
+        runLoadCommand(memo);
+        QTest::qWait(50);
+        QVERIFY2(testsupport::errorBoxes().isEmpty(), qPrintable(testsupport::errorBoxes().join('\n')));
+        QCOMPARE(shownBy(memo), lines);
+#endif
+    }
+
+    // A memo holding more than its file may (a pasted line longer than the memo keeps) is not
+    // saved: the file could not be loaded back. The former file stays as it was.
+    void aMemoPastItsFilesBoundIsNotSaved()
+    {
+        const QString path = memoDumpFile();
+        testsupport::writeFile(path, "the former text\r\n");
+        // Run from the memo's menu this would lay out the line for the view first, for seconds.
+        formNuvora->PageControl1->setCurrentIndex(0);
+        platform::setMemoLines(formNuvora->Memo1, {QString(platform::kTraceMemoMaxChars, QLatin1Char('x'))});
+        try {
+            formNuvora->Savetofile1Click();
+            QFAIL("the memo was saved");
+        } catch (const std::runtime_error &e) {
+            QCOMPARE(QString::fromStdString(e.what()),
+                     QStringLiteral("Cannot create file \"%1\". It holds more than %2 characters.")
+                         .arg(path)
+                         .arg(platform::kTraceMemoMaxChars));
+        }
+        QCOMPARE(readFile(path), QByteArray("the former text\r\n"));
     }
 
 private:

@@ -424,7 +424,7 @@ private slots:
         });
         QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
         QVERIFY2(driver.waitConnected(30000), "the program never started its event loop: it waits on the FIFO");
-        const QString box = QStringLiteral("KYT Log error|Loading ini file\nIt is not an ordinary file.");
+        const QString box = QStringLiteral("KYT Log error|Loading ini file\nIt is a FIFO, not an ordinary file.");
         QString boxes;
         QVERIFY2(waitUntil(
                      [&] {

@@ -210,7 +210,7 @@ private slots:
         IniFile ini(path());
         QCOMPARE(ini.readString("Items", "My call", "dflt"), QStringLiteral("dflt"));
         QVERIFY(!ini.beginUpdate());
-        QCOMPARE(ini.lastError(), QStringLiteral("It is not an ordinary file."));
+        QCOMPARE(ini.lastError(), QStringLiteral("It is a FIFO, not an ordinary file."));
         QVERIFY(!ini.writeString("Items", "My call", "VK1AA"));
         QVERIFY2(!fifo.readerWaited(), "a read waited for a writer on the FIFO");
         QVERIFY(QFileInfo(path()).exists() && !QFileInfo(path()).isFile());

@@ -167,41 +167,83 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, NUV_gridSavetofile(&grid, dir.filePath("no/such/folder/g.csv")));
     }
 
-    // A load stopped part-way keeps the rows read, writes its trace line, and tells the operator
-    // in the error box wherever they are: the rows shown are not the whole file.
-    void loadStoppedAtTheCellBoundKeepsItsRowsAndShowsTheErrorBox()
+    // A file past the cell bound is refused before the grid is touched: the operator's rows stay,
+    // and the error box says why.
+    void loadPastTheCellBoundIsRefusedAndChangesNothing()
     {
         testsupport::AppFixture app;
         kytmisc::flagNuvoraSpots = kytmisc::Flagpotaspots = false;
         testsupport::showMainWindow();
         TformNuvora *f = nuvoraapiclient::formNuvora;
         f->PageControl1->setCurrentWidget(f->TabSheetPOTAlog);
+        StringGrid *grid = f->sgPOTAlog;
+        grid->setCell(COL_potalogSTATION, 1, QStringLiteral("WW1WWW"));
+        const Rows before = rowsOf(*grid);
         QTemporaryDir dir;
         const int cols = 10;
         const qint64 rowsInBound = kMaxGridCsvCells / cols;
-        QByteArray file = QByteArray("T,,,,,,,,,\r\n");
         const QByteArray line("x,,,,,,,,,\r\n");
-        file.reserve(line.size() * (rowsInBound + 10));
-        for (qint64 i = 0; i < rowsInBound + 5; ++i)
-            file += line;
         const QString path = dir.filePath("huge.csv");
-        writeFile(path, file);
+        writeFile(path, QByteArray("T,,,,,,,,,\r\n") + line.repeated(rowsInBound)); // a row more
 
         platform::setFileChooser([&](const platform::FileDialogRequest &) { return path; });
         testsupport::errorBoxes().clear();
         const bool chosen =
-            testsupport::chooseMenuItem(testsupport::openContextMenu(f->sgPOTAlog->viewport()), {"LoadfromCSVfile2"});
+            testsupport::chooseMenuItem(testsupport::openContextMenu(grid->viewport()), {"LoadfromCSVfile2"});
         platform::setFileChooser({});
         QVERIFY(chosen);
-        StringGrid *grid = f->sgPOTAlog;
-        QCOMPARE(grid->rowCount(), int(rowsInBound));
-        QCOMPARE(grid->cell(0, grid->rowCount() - 1), QStringLiteral("x"));
-        const QString error = QStringLiteral("Error reading file: the file holds more than %1 cells").arg(kMaxGridCsvCells);
-        QTRY_COMPARE(testsupport::errorBoxes(), QStringList{error});
-        QVERIFY(f->Memo1->toPlainText().contains(error));
+        QTRY_COMPARE(testsupport::errorBoxes(),
+                     QStringList{QStringLiteral("Cannot open file \"%1\". It holds more than %2 cells.")
+                                     .arg(path)
+                                     .arg(kMaxGridCsvCells)});
+        QCOMPARE(rowsOf(*grid), before);
     }
 
-    // A read that fails before the first line leaves the grid its own titles and columns.
+    // A grid whose file the load would refuse is not saved: the error box says why, and a former
+    // file stays as it was.
+    void saveOfWhatTheLoadWouldRefuseIsRefused_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("cell"); // in every data row's name column
+        QTest::addColumn<QString>("why");
+        QTest::newRow("more cells than a load takes")
+            << int(kMaxGridCsvCells / COL_potalogMAX + 1) << QString()
+            << QStringLiteral("The list holds more than %1 cells, more than a csv file is loaded with.")
+                   .arg(kMaxGridCsvCells);
+        // Each quote is written twice: some 850 bytes a row.
+        QTest::newRow("a file larger than a load takes")
+            << int(kMaxGridCsvBytes / 800) << QString(420, QLatin1Char('"'))
+            << QStringLiteral("The file would be larger than %1 MB, more than a csv file is loaded from.")
+                   .arg(kMaxGridCsvBytes / (1024 * 1024));
+    }
+    void saveOfWhatTheLoadWouldRefuseIsRefused()
+    {
+        QFETCH(int, rows);
+        QFETCH(QString, cell);
+        QFETCH(QString, why);
+        testsupport::AppFixture app;
+        kytmisc::flagNuvoraSpots = kytmisc::Flagpotaspots = false;
+        testsupport::showMainWindow();
+        TformNuvora *f = nuvoraapiclient::formNuvora;
+        f->PageControl1->setCurrentWidget(f->TabSheetPOTAlog);
+        f->sgPOTAlog->setRowCount(rows);
+        for (int r = 1; r < rows && !cell.isEmpty(); ++r)
+            f->sgPOTAlog->setCell(COL_potalogNAME, r, cell);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("log.csv");
+        writeFile(path, "the former file\r\n");
+        platform::setFileChooser([&](const platform::FileDialogRequest &) { return path; });
+        testsupport::errorBoxes().clear();
+        const bool chosen = testsupport::chooseMenuItem(testsupport::openContextMenu(f->sgPOTAlog->viewport()),
+                                                        {"SavePOTAlogtocsvfile1"});
+        platform::setFileChooser({});
+        QVERIFY(chosen);
+        QTRY_COMPARE(testsupport::errorBoxes(),
+                     QStringList{QStringLiteral("Cannot create file \"%1\". %2").arg(path, why)});
+        QCOMPARE(readFile(path), QByteArray("the former file\r\n"));
+    }
+
+    // A read that fails before the first line leaves the grid its own titles.
     void readFailingAtOnceKeepsTheGridsTitles()
     {
 #ifndef Q_OS_LINUX

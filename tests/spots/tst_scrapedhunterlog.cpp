@@ -174,9 +174,9 @@ private slots:
         QTest::addColumn<QString>("error"); // %1: the file's name
         QTest::newRow("missing") << "missing" << "File not found: %1";
         QTest::newRow("larger than the bound") << "large" << "File too large: %1 (more than 32 MB)";
-        QTest::newRow("a folder") << "folder" << "Cannot open file \"%1\". It is not an ordinary file.";
+        QTest::newRow("a folder") << "folder" << "Cannot open file \"%1\". It is a folder, not an ordinary file.";
 #ifdef Q_OS_UNIX
-        QTest::newRow("a FIFO") << "fifo" << "Cannot open file \"%1\". It is not an ordinary file.";
+        QTest::newRow("a FIFO") << "fifo" << "Cannot open file \"%1\". It is a FIFO, not an ordinary file.";
 #endif
 #ifdef Q_OS_LINUX
         QTest::newRow("opens but cannot be read") << "unreadable" << "Cannot read file \"%1\". ";
