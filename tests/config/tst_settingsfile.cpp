@@ -570,7 +570,8 @@ private slots:
     }
 
     // The settings file knows the windows only as they are handed in: stand-ins for each take the
-    // stored bounds, page, widths, tick and flag, and a window not handed in ends the load at its row.
+    // stored bounds, page, widths, tick and flag, and the rows of a window not handed in are refused
+    // and named.
     void loadReachesTheWindowsHandedIn_data()
     {
         QTest::addColumn<bool>("debugHandedIn");
@@ -603,7 +604,9 @@ private slots:
         writeFile(path(), "[Form]\r\nNuv Left=12\r\nActiveTab=2\r\nSettings Width=333\r\nHide APIkey=1\r\n"
                           "Debug Top=44\r\n[POTA log Col width]\r\nName=55\r\n[Alerts]\r\nTime=77\r\n"
                           "[UDPInterface]\r\nheight=222\r\n[UDP]\r\nShow messages=1\r\n");
-        QCOMPARE(nuvini::ReadnuvINIData(), debugHandedIn);
+        QString refused;
+        QCOMPARE(nuvini::ReadnuvINIData(&refused), debugHandedIn);
+        QCOMPARE(refused.section(QLatin1Char('\n'), 0, 0), debugHandedIn ? QString() : QStringLiteral("[Form] Debug Top=44"));
         QCOMPARE(main.x(), 12);
         QCOMPARE(quietPage, 2);
         QCOMPARE(potaLog.colWidth(nuvgrid::COL_potalogNAME), 55);
