@@ -446,7 +446,7 @@ bool ReadnuvINIData(QString *reason)
         return false;
     }
     // A value that cannot be applied leaves its target as it was and costs no other row: the rows
-    // after it are read all the same, so the next save writes back what the file held.
+    // after it are read all the same, so the next save keeps what else the file held.
     QStringList refused;
     const std::vector<Row> table = rows();
     for (std::size_t i = 0; i < table.size(); ++i) {
