@@ -10,6 +10,7 @@
 #include "udplink.h"
 #include "windowplacement.h"
 
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QWindow>
 
@@ -35,6 +36,15 @@ Windows &windows()
 {
     static Windows handedIn;
     return handedIn;
+}
+
+// The last load found the file there but could not read it: the operator was told then, and the
+// file may hold settings the program never saw (or be mended while it runs), so ending the
+// program does not write over it. A load that reads the file, or a save, ends this.
+bool &fileUnread()
+{
+    static bool unread = false;
+    return unread;
 }
 
 // One key of the file and the value it stands for. Integers, booleans and colours go through
@@ -78,6 +88,17 @@ Row boolVar(const QString &section, const QString &key, bool &var)
 Row stringVar(const QString &section, const QString &key, QString &var)
 {
     return {section, key, Row::String, {}, {}, [&var] { return var; }, [&var](const QString &v) { var = v; }};
+}
+
+// A data folder. One that is no longer there (the program and its settings were moved, the old
+// folder removed) gives way to the folder of that name beside the program, made as at start, so
+// that saves and file dialogs never aim at a folder that is gone, and the next save stores it.
+Row folderVar(const QString &name, QString &var)
+{
+    return {QStringLiteral("Directories"), name, Row::String, {}, {}, [&var] { return var; },
+            [&var, name](const QString &stored) {
+                var = QFileInfo(stored).isDir() ? stored : ProgramDataFolder(name);
+            }};
 }
 
 template <typename W> W *required(W *window)
@@ -196,7 +217,7 @@ QTreeWidget *alertsList()
 }
 
 // An alerts-list column: -1 sizes it to its contents, -2 to its title; anything below is out of
-// range and ends the load.
+// range and refused.
 Row alertsWidth(const QString &key, int col)
 {
     return intRow(
@@ -348,8 +369,8 @@ std::vector<Row> rows()
         boolVar(sounds, s("POTA"), nuvapi::FlagSoundPOTA),
         boolVar(sounds, s("SiOTA"), nuvapi::FlagSoundSiOTA),
         boolVar(sounds, s("Sig in log"), nuvapi::FlagSoundSiginlog),
-        stringVar(s("Directories"), s("Files"), Dirfiles),
-        stringVar(s("Directories"), s("Sounds"), DirSounds),
+        folderVar(s("Files"), Dirfiles),
+        folderVar(s("Sounds"), DirSounds),
         boundRow(form, s("Settings Top"), dialog, Bound::Top, dialogBounds),
         boundRow(form, s("Settings Left"), dialog, Bound::Left, dialogBounds),
         boundRow(form, s("Settings Height"), dialog, Bound::Height, dialogBounds),
@@ -418,22 +439,30 @@ bool ReadnuvINIData(QString *reason)
 {
     platform::IniFile ini(platform::settingsFilePath());
     // The file is read once for all rows. One that is there but cannot be read (unreadable, far
-    // too large, a folder, a FIFO) is a failure to report, not silent defaults; no row is read then.
-    if (!ini.beginUpdate()) {
+    // too large, a folder, a FIFO) is a failure to report, not silent defaults; no row is read then,
+    // and the program does not write its own values over the file when it ends.
+    fileUnread() = !ini.beginUpdate();
+    if (fileUnread()) {
         if (reason)
             *reason = ini.lastError();
         return false;
     }
-    bool read = true;
-    try {
-        const std::vector<Row> table = rows();
-        for (std::size_t i = 0; i < table.size(); ++i)
+    // A value that cannot be applied leaves its target as it was and costs no other row: the rows
+    // after it are read all the same, so the next save keeps what else the file held.
+    QStringList refused;
+    const std::vector<Row> table = rows();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        try {
             readRow(ini, table[i], i == kActiveTabRow); // a missing page means the first one
-    } catch (...) {
-        read = false;
+        } catch (...) {
+            refused << QStringLiteral("[%1] %2=%3").arg(table[i].section, table[i].key,
+                                                       ini.readString(table[i].section, table[i].key, QString()));
+        }
     }
     ini.cancelUpdate();
-    return read;
+    if (reason)
+        *reason = refused.join(QLatin1Char('\n'));
+    return refused.isEmpty();
 }
 
 void ReportnuvINILoadFailure(const QString &reason)
@@ -474,10 +503,17 @@ void WritenuvNIData()
             reason = ini.lastError();
             throw std::runtime_error("settings file not written");
         }
+        fileUnread() = false; // the file now holds the values in use
     } catch (...) {
         ini.cancelUpdate();
         reportFailure(QStringLiteral("Saving ini file"), reason);
     }
+}
+
+void WritenuvNIDataOnExit()
+{
+    if (!fileUnread())
+        WritenuvNIData();
 }
 
 void setWindows(Windows handedIn)
@@ -502,6 +538,7 @@ services::Addresses ReadServiceAddresses(const QString &fileName)
 
 void initialization()
 {
+    fileUnread() = false;
     services::setAddresses(ReadServiceAddresses(platform::settingsFilePath()));
 }
 

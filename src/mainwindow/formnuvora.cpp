@@ -84,7 +84,7 @@ void endapplication()
         platform::runGuarded(
             [link] { link->SendUDPAllMessage(kytcommons::PortContest, QStringLiteral("KYTContest,0,OFF")); });
     }
-    platform::runGuarded([] { nuvini::WritenuvNIData(); });
+    platform::runGuarded([] { nuvini::WritenuvNIDataOnExit(); });
     platform::terminateApplication();
 }
 
@@ -359,7 +359,7 @@ void TformNuvora::closeEvent(QCloseEvent *event)
     bool closing = false;
     platform::runGuarded([&closing] {
         if (kytdialog::AskQuestion(STR_Version, Areyousurestring, false, clWindow)) {
-            nuvini::WritenuvNIData();
+            nuvini::WritenuvNIDataOnExit();
             closing = true;
         }
     });

@@ -7,6 +7,8 @@
 
 int main(int argc, char **argv)
 {
+    // Before anything could write a file.
+    platform::ignoreFileSizeLimitSignal();
     platform::Application app(argc, argv);
     platform::trace::event("app");
     QApplication::setApplicationName(QStringLiteral("KYTNuv"));

@@ -5,6 +5,10 @@
 #include <QMessageBox>
 #include <QScopeGuard>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
+
 namespace platform {
 
 namespace {
@@ -95,6 +99,13 @@ std::function<void()> &terminateHandler()
     return handler;
 }
 } // namespace
+
+void ignoreFileSizeLimitSignal()
+{
+#ifdef Q_OS_UNIX
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
 
 void terminateApplication()
 {

@@ -76,6 +76,10 @@ QMetaObject::Connection connectGuarded(Sender *sender, Signal signal, const QObj
 
 namespace platform {
 
+// A write past the system's file-size limit fails with "File too large" and is reported like any
+// failed write, instead of ending the program by its signal. Called once, first thing at start.
+void ignoreFileSizeLimitSignal();
+
 // Ends the program: leaves the message loop. Tests replace it to see that it was asked for.
 void terminateApplication();
 void setTerminateHandler(std::function<void()> handler);

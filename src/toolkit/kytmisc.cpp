@@ -131,10 +131,8 @@ void initialization(const QString &applicationDir)
     if (!dir.endsWith(PathDelim))
         dir += PathDelim;
     DirApplication = dir;
-    Dirfiles = DirApplication + QStringLiteral("Files");
-    EnsureDirectoryExists(Dirfiles);
-    DirSounds = DirApplication + QStringLiteral("Sounds");
-    EnsureDirectoryExists(DirSounds);
+    Dirfiles = ProgramDataFolder(QStringLiteral("Files"));
+    DirSounds = ProgramDataFolder(QStringLiteral("Sounds"));
     POTAscraprefile.clear();
 }
 
@@ -223,6 +221,13 @@ void EnsureDirectoryExists(const QString &DirPath)
         kytdialog::AskQuestion(Errorstring, text, false, clError);
     else
         pendingFolderReports << text;
+}
+
+QString ProgramDataFolder(const QString &name)
+{
+    const QString folder = DirApplication + name;
+    EnsureDirectoryExists(folder);
+    return folder;
 }
 
 bool MiSC_IsInternetAvailable()

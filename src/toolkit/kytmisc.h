@@ -95,6 +95,9 @@ void MSC_update_time();
 // Puts the running-time clock at a given reading (tests start it just before a boundary).
 void MISC_SetRunningtime(int days, int hours, int minutes, int seconds);
 void EnsureDirectoryExists(const QString &DirPath);
+// The data folder of that name ("Files", "Sounds") beside the program, made when it is not there
+// (a failure is reported as at start).
+QString ProgramDataFolder(const QString &name);
 bool MiSC_IsInternetAvailable();
 
 // Band plan, mode words and formats.

@@ -12,6 +12,9 @@
 #include "nuvgrid.h"
 #include "nuvini.h"
 #include "formnuvora.h"
+#include "programdriver.h"
+#include "useractions.h"
+#include "widgets.h"
 #include "inifile.h"
 #include "services.h"
 #include "settings.h"
@@ -103,8 +106,9 @@ QMap<QString, QString> settingsInUse()
     return m;
 }
 
-// Gives every value the settings file keeps a value other than its start value.
-void changeEverySetting()
+// Gives every value the settings file keeps a value other than its start value; the data folders
+// are made in the given folder (a stored folder is kept only while it is there).
+void changeEverySetting(const QDir &folders)
 {
     TformNuvora *f = formNuvora;
     f->move(31, 42);
@@ -135,8 +139,9 @@ void changeEverySetting()
                            &COLOR_KRMNPA, &clsigworked, &clsignotworked, &clactivatorcall, &clhot, &clwarm,
                            &clfaded, &clcold, &cldead, &clError, &clwsjt, &cldifference})
         *colour = c += 0x010101;
-    Dirfiles = QStringLiteral("/tmp/my files/");
-    DirSounds = QStringLiteral("/tmp/my sounds/");
+    Dirfiles = folders.filePath(QStringLiteral("my files"));
+    DirSounds = folders.filePath(QStringLiteral("my sounds"));
+    QVERIFY(folders.mkpath(Dirfiles) && folders.mkpath(DirSounds));
     settings::FormSettings->setGeometry(101, 102, 753, 654); // no smaller than its layout lets it be
     udpinterface::FormUDPInterface->setGeometry(201, 202, 603, 404);
     kytdebug::FormDebug->setGeometry(301, 302, 503, 304);
@@ -171,7 +176,7 @@ private slots:
             testsupport::AppFixture app;
             testsupport::showMainWindow();
             defaults = settingsInUse();
-            changeEverySetting();
+            changeEverySetting(QDir(dir.path()));
             saved = settingsInUse();
             nuvini::WritenuvNIData();
         }
@@ -239,29 +244,33 @@ private slots:
         QVERIFY(testsupport::errorBoxes().isEmpty());
     }
 
-    void alertsWidthBelowMinusTwoStopsTheLoad()
+    // A value that cannot be applied (an alerts-list width below -2) leaves its target as it was and
+    // costs no other row; the one box names every value refused.
+    void aValueThatCannotBeAppliedCostsNoOtherRow()
     {
         testsupport::AppFixture app;
         testsupport::showMainWindow();
-        writeFile(path(), "[Form]\r\nNuv Top=7\r\nActiveTab=1\r\nDebug Top=9\r\n"
+        writeFile(path(), "[Form]\r\nNuv Top=7\r\nActiveTab=1\r\n"
                           "[Spots Col width]\r\nSpotter=33\r\n[POTA log Col width]\r\nName=44\r\n"
                           "[Spots]\r\nRefresh delay=300\r\n[POTA]\r\nRefresh delay=200\r\n"
-                          "[Alerts]\r\nDate=-3\r\nTime=77\r\n"
-                          "[Items]\r\nMy call=VK5LATE\r\nNuv Waitime=400\r\n[Colours]\r\nHot=255\r\n");
+                          "[Alerts]\r\nDate=-3\r\nTime=77\r\nMode=-9\r\n"
+                          "[Items]\r\nMy API=k3y\r\nMy call=VK5LATE\r\nNuv Waitime=400\r\n[Colours]\r\nHot=255\r\n");
         const QMap<QString, QString> before = settingsInUse();
         testsupport::ModalAnswerer answer;
         settings::FormSettings->SpeedButtonLoad->click();
         QCOMPARE(answer.count(), 1);
         QCOMPARE(answer.last().title, QStringLiteral("KYT Log error"));
-        QCOMPARE(answer.last().text, QStringLiteral("Loading ini file"));
+        QCOMPARE(answer.last().text, QStringLiteral("Loading ini file\n[Alerts] Date=-3\n[Alerts] Mode=-9"));
         const QMap<QString, QString> after = settingsInUse();
         QCOMPARE(formNuvora->y(), 7);
-        QCOMPARE(after["page"], QStringLiteral("1"));
-        QCOMPARE(after["SGNuv col 8"], QStringLiteral("33"));
-        QCOMPARE(after["sgPOTAlog col 8"], QStringLiteral("44"));
-        QCOMPARE(after["nuv delay"], QStringLiteral("300"));
-        QCOMPARE(after["pota delay"], QStringLiteral("200"));
-        for (const char *untouched : {"alerts col 0", "alerts col 1", "call", "colour hot", "debug window"})
+        const std::pair<const char *, const char *> applied[] = {
+            {"page", "1"},          {"SGNuv col 8", "33"},     {"sgPOTAlog col 8", "44"}, {"pota delay", "200"},
+            {"alerts col 1", "77"}, {"key", "k3y"},            {"call", "VK5LATE"},       {"nuv delay", "400"},
+            {"colour hot", "255"},
+        };
+        for (const auto &[name, value] : applied)
+            QVERIFY2(after[name] == value, qPrintable(QStringLiteral("%1: %2").arg(name, after[name])));
+        for (const char *untouched : {"alerts col 0", "alerts col 5"})
             QVERIFY2(after[untouched] == before[untouched], untouched);
     }
 
@@ -450,8 +459,119 @@ private slots:
             QVERIFY2(!fifo->readerWaited(), "the start waited for a writer on the FIFO");
     }
 
+    // The end of the program saves only over a file it has read: one the start could not read was
+    // reported then, and the operator may mend it while the program runs. A "Load" that reads it, or
+    // a "Save" the operator asks for, lets the end save again; a missing file is created at the end.
+    void endSavesOnlyOverAFileTheProgramRead_data()
+    {
+        QTest::addColumn<QString>("start");  // what the start finds
+        QTest::addColumn<QString>("button"); // the settings dialog's button pressed after the mend
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("too large, mended, Exit") << "too large" << "" << "Exit" << false;
+        QTest::newRow("too large, mended, close box") << "too large" << "" << "close box" << false;
+        QTest::newRow("a folder, mended, Exit") << "folder" << "" << "Exit" << false;
+        QTest::newRow("too large, mended, Load, Exit") << "too large" << "Load" << "Exit" << true;
+        QTest::newRow("too large, mended, Save") << "too large" << "Save" << "Exit" << true;
+        QTest::newRow("no file, Exit") << "missing" << "" << "Exit" << true;
+        QTest::newRow("a value refused, Exit") << "value refused" << "" << "Exit" << true;
+    }
+    void endSavesOnlyOverAFileTheProgramRead()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, button);
+        QFETCH(QString, end);
+        QFETCH(bool, saved);
+        const auto removeFolder = qScopeGuard([&] { QDir(path()).removeRecursively(); });
+        const QByteArray mended = "[Items]\r\nMy API=mended-key\r\nMy call=VK3MND\r\n";
+        if (start == "too large") {
+            writeFile(path(), "[Items]\r\nMy call=VK3BIG\r\n");
+            QFile f(path());
+            QVERIFY(f.resize(platform::IniFile::maxFileSize + 100));
+        } else if (start == "folder") {
+            QVERIFY(QDir().mkpath(path()));
+        } else if (start == "value refused") {
+            writeFile(path(), mended + "[Alerts]\r\nDate=-3\r\n");
+        }
+        testsupport::AppFixture app;
+        flagNuvoraSpots = Flagpotaspots = false;
+        testsupport::ModalAnswerer answer;
+        testsupport::showMainWindow();
+        QCOMPARE(answer.count(), start == "missing" ? 0 : 1); // the start's report
+        if (start == "too large" || start == "folder") {
+            QDir(path()).removeRecursively();
+            QFile::remove(path());
+            writeFile(path(), mended);
+        }
+        if (button == "Load")
+            settings::FormSettings->SpeedButtonLoad->click();
+        else if (button == "Save")
+            settings::FormSettings->SpeedButtonSave->click();
+        answer.clear();
+        if (end == "Exit")
+            formNuvora->Close1->trigger();
+        else
+            QVERIFY(formNuvora->close());
+        QCOMPARE(app.terminations(), 1);
+        QCOMPARE(answer.count(), 1); // "Are you sure ?", and no box of a save
+        const QByteArray file = readFile(path());
+        if (!saved) {
+            QCOMPARE(file, mended);
+            return;
+        }
+        QVERIFY2(file.contains("POTA_WFF=QMT8RXVHD2NEYC4FS\r\n"), file.left(200).constData());
+        if (start != "missing" && button != "Save")
+            QVERIFY2(file.contains("My API=mended-key\r\nMy call=VK3MND\r\n"), file.left(200).constData());
+    }
+
+    // Data folders a copy of the program elsewhere stored, since removed, give way to the folders
+    // beside this program: the saves and file dialogs use those, and the end of the program stores
+    // them. A stored folder that is there is kept.
+    void goneDataFoldersGiveWayToThoseBesideTheProgram_data()
+    {
+        QTest::addColumn<bool>("storedThere");
+        QTest::newRow("the stored folders are gone") << false;
+        QTest::newRow("the stored folders are there") << true;
+    }
+    void goneDataFoldersGiveWayToThoseBesideTheProgram()
+    {
+        QFETCH(bool, storedThere);
+        QTemporaryDir elsewhere;
+        const QString storedFiles = elsewhere.filePath(QStringLiteral("old copy/Files"));
+        const QString storedSounds = elsewhere.filePath(QStringLiteral("old copy/Sounds"));
+        if (storedThere)
+            QVERIFY(QDir().mkpath(storedFiles) && QDir().mkpath(storedSounds));
+        writeFile(path(), ("[Directories]\r\nFiles=" + storedFiles + "\r\nSounds=" + storedSounds + "\r\n").toUtf8());
+        testsupport::AppFixture app;
+        flagNuvoraSpots = Flagpotaspots = false;
+        testsupport::ModalAnswerer answer;
+        testsupport::showMainWindow();
+        const QString files = storedThere ? storedFiles : QDir(app.appDir()).filePath(QStringLiteral("Files"));
+        const QString sounds = storedThere ? storedSounds : QDir(app.appDir()).filePath(QStringLiteral("Sounds"));
+
+        formNuvora->PageControl1->setCurrentWidget(formNuvora->TabSheet3);
+        platform::setMemoLines(formNuvora->Memo1, {QStringLiteral("api line")});
+        QVERIFY(testsupport::chooseMenuItem(testsupport::openContextMenu(formNuvora->Memo1->viewport()), {"Savetofile1"}));
+        QCOMPARE(readFile(files + QStringLiteral("/URLAPI Response.txt")), QByteArray("api line\r\n"));
+        QString offered;
+        platform::setSaveFileChooser([&offered](const platform::FileDialogRequest &r) {
+            offered = r.directory;
+            return QString();
+        });
+        QVERIFY(testsupport::chooseMenuItem(testsupport::openContextMenu(formNuvora->sgPOTAlog->viewport()),
+                                            {"SavePOTAlogtocsvfile1"}));
+        QCOMPARE(offered, files);
+
+        formNuvora->Close1->trigger();
+        QCOMPARE(answer.count(), 1); // "Are you sure ?" alone
+        const auto ini = testsupport::readIni(path());
+        QCOMPARE(ini.value("Directories").value("Files"), files);
+        QCOMPARE(ini.value("Directories").value("Sounds"), sounds);
+    }
+
     // The settings file knows the windows only as they are handed in: stand-ins for each take the
-    // stored bounds, page, widths, tick and flag, and a window not handed in ends the load at its row.
+    // stored bounds, page, widths, tick and flag, and the rows of a window not handed in are refused
+    // and named.
     void loadReachesTheWindowsHandedIn_data()
     {
         QTest::addColumn<bool>("debugHandedIn");
@@ -484,7 +604,9 @@ private slots:
         writeFile(path(), "[Form]\r\nNuv Left=12\r\nActiveTab=2\r\nSettings Width=333\r\nHide APIkey=1\r\n"
                           "Debug Top=44\r\n[POTA log Col width]\r\nName=55\r\n[Alerts]\r\nTime=77\r\n"
                           "[UDPInterface]\r\nheight=222\r\n[UDP]\r\nShow messages=1\r\n");
-        QCOMPARE(nuvini::ReadnuvINIData(), debugHandedIn);
+        QString refused;
+        QCOMPARE(nuvini::ReadnuvINIData(&refused), debugHandedIn);
+        QCOMPARE(refused.section(QLatin1Char('\n'), 0, 0), debugHandedIn ? QString() : QStringLiteral("[Form] Debug Top=44"));
         QCOMPARE(main.x(), 12);
         QCOMPARE(quietPage, 2);
         QCOMPARE(potaLog.colWidth(nuvgrid::COL_potalogNAME), 55);

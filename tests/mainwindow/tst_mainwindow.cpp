@@ -169,10 +169,11 @@ private slots:
         answer.setOnShown([&] { paintedWhenAsked = frame.painted; });
         testsupport::showMainWindow();
         QCOMPARE(answer.count(), 1);
-        QCOMPARE(answer.last().text, QStringLiteral("Loading ini file"));
+        QCOMPARE(answer.last().text, QStringLiteral("Loading ini file\n[Alerts] Date=-3"));
         QVERIFY(paintedWhenAsked);
-        QCOMPARE(frame.page, 3); // read before the failing row
-        QCOMPARE(mycall, QStringLiteral("MYCALL")); // after it: not read
+        QCOMPARE(frame.page, 3);
+        QCOMPARE(mycall, QStringLiteral("VK5LATE")); // the rows after the refused one are read too
+        QVERIFY(formNuvora->windowTitle().startsWith(QStringLiteral("VK5LATE's ")));
         QVERIFY(formNuvora->Timer1->isActive());
     }
 

@@ -6,6 +6,8 @@
 // the window with real clicks and key presses.
 
 #include "blockingfifo.h"
+#include "filehelpers.h"
+#include "filesizelimit.h"
 #include "internet.h"
 #include "linkrig.h"
 #include "loopbackhttpserver.h"
@@ -18,10 +20,11 @@
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -62,11 +65,21 @@ const QString kMyCall = QStringLiteral("K9XYZ");
 
 } // namespace
 
-// Runs a command of the driver in a test function: fails the test when it fails.
-#define DRIVE(...)                                                                                           \
+// Runs a command of a driver in a test function: fails the test when it fails.
+#define DRIVE_WITH(driver, ...)                                                                              \
     do {                                                                                                     \
-        const WindowDriver::Answer answer_ = m_driver.call(__VA_ARGS__);                                     \
+        const WindowDriver::Answer answer_ = (driver).call(__VA_ARGS__);                                     \
         QVERIFY2(answer_.ok, qPrintable(answer_.text));                                                      \
+    } while (false)
+#define DRIVE(...) DRIVE_WITH(m_driver, __VA_ARGS__)
+
+// Another run needs the driver, and the first run ended.
+#define NEED_OTHER_RUN()                                                                                     \
+    do {                                                                                                     \
+        if (WindowDriver::library().isEmpty())                                                               \
+            QSKIP("the window driver cannot be preloaded here (Linux only) or was not built");               \
+        if (!m_exited)                                                                                       \
+            QSKIP("the first run still holds the listener port");                                           \
     } while (false)
 
 // The driven checks need the driver in the program.
@@ -93,12 +106,24 @@ class TestWholeProgram : public QObject {
     bool m_started = false;
     bool m_exited = false;
 
-    QString settingsText() const
+    // The stand-in services, and the stand-in log and contest programs with a free port of the
+    // program's own: what keeps a run on loopback.
+    QString servicesText() const
     {
-        const QString base = m_services.baseUrl();
         return QStringLiteral("[Services]\r\nNuvora API=%1/api/\r\nNuvora web=%1\r\nPOTA API=%1\r\nPOTA app=%1\r\n"
                               "QRZ=%1\r\nSOTA=%1\r\n")
-            .arg(base)
+            .arg(m_services.baseUrl());
+    }
+    QString portsText() const
+    {
+        return QStringLiteral("[UDP]\r\nPortLog=%1\r\nPortContest=%2\r\nPortCNuv=%3\r\n")
+            .arg(m_log.socket.port(), m_contest.socket.port())
+            .arg(freeUdpPort());
+    }
+
+    QString settingsText() const
+    {
+        return servicesText()
             // The settings file's delays have no lower limit (only the settings dialog has one).
             + QStringLiteral("[Spots]\r\nRefresh delay=%1\r\n[POTA]\r\nRefresh delay=%2\r\n")
                   .arg(kNuvoraDelaySeconds)
@@ -107,9 +132,63 @@ class TestWholeProgram : public QObject {
             + QStringLiteral("[Form]\r\nActiveTab=1\r\n[Items]\r\nMy call=%1\r\nMy Grid=QF56\r\nAdd [KYTlog]=1\r\n"
                              "Auto search log=1\r\nAuto copy spot to current spots=1\r\nAuto tune radio=0\r\n")
                   .arg(kMyCall)
-            + QStringLiteral("[UDP]\r\nPortLog=%1\r\nPortContest=%2\r\nPortCNuv=%3\r\n")
-                  .arg(m_log.socket.port(), m_contest.socket.port())
-                  .arg(freeUdpPort());
+            + portsText();
+    }
+
+    // Another run of the program, in a folder of its own with a copy of its own and the window
+    // driver, once the first run has ended (until then it holds the listener port). The test puts
+    // the settings file (or what stands in its place) in the folder before the start.
+    struct OtherRun {
+        QTemporaryDir folder;
+        WindowDriver driver;
+        QProcess program;
+        QString settingsFile() const { return folder.filePath(QStringLiteral("KYTNuv.ini")); }
+        ~OtherRun()
+        {
+            program.kill();
+            program.waitForFinished(10000);
+        }
+    };
+    void startOtherRun(OtherRun &run)
+    {
+        const QString copy = run.folder.filePath(QStringLiteral("KYTNuv"));
+        std::error_code linkError; // a symbolic link would lead the program to the build folder's file
+        std::filesystem::create_hard_link(qEnvironmentVariable("KYT_PROGRAM").toStdString(), copy.toStdString(), linkError);
+        if (linkError)
+            QVERIFY(QFile::copy(qEnvironmentVariable("KYT_PROGRAM"), copy));
+        QProcessEnvironment env = m_program.processEnvironment();
+        env.insert(QStringLiteral("KYT_WINDOW_DRIVER_PORT"), QString::number(run.driver.port()));
+        run.program.setProcessEnvironment(env);
+        run.program.setWorkingDirectory(run.folder.path());
+        run.program.setProcessChannelMode(QProcess::MergedChannels);
+        run.program.start(copy, {});
+        QVERIFY2(run.program.waitForStarted(10000), qPrintable(run.program.errorString()));
+        QVERIFY2(run.driver.waitConnected(30000), "the program never started its event loop");
+    }
+
+    // Waits until the other run has shown a box of this text, once.
+    static void waitForBox(OtherRun &run, const QString &text)
+    {
+        QString boxes;
+        QVERIFY2(waitUntil(
+                     [&] {
+                         boxes = run.driver.call({"boxes"}).text;
+                         return boxes.contains(text);
+                     },
+                     20000),
+                 qPrintable(boxes));
+        QCOMPARE(boxes.count(text), 1);
+    }
+
+    // Chooses Exit in the other run, answers "Are you sure ?" with OK, and waits for its end.
+    static void exitOtherRun(OtherRun &run)
+    {
+        DRIVE_WITH(run.driver, {"answer", "Btnok"});
+        run.driver.send({"menu", "Close1"});
+        QVERIFY2(waitUntil([&] { return run.program.state() == QProcess::NotRunning; }, 20000),
+                 "the program did not end after Exit");
+        QCOMPARE(run.program.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(run.program.exitCode() == 0, run.program.readAll().constData());
     }
 
     // When each request for this target arrived, in ms.
@@ -394,48 +473,82 @@ private slots:
     // would show its window), but starts, shows its window and says in its box what is wrong.
     void startsWithAFifoInTheSettingsFilesPlace()
     {
-        if (WindowDriver::library().isEmpty())
-            QSKIP("the window driver cannot be preloaded here (Linux only) or was not built");
-        if (!m_exited)
-            QSKIP("the first run still holds the listener port");
-        QTemporaryDir folder;
-        const QString copy = folder.filePath(QStringLiteral("KYTNuv"));
-        std::error_code linkError; // a symbolic link would lead the program to the build folder's file
-        std::filesystem::create_hard_link(qEnvironmentVariable("KYT_PROGRAM").toStdString(), copy.toStdString(), linkError);
-        if (linkError)
-            QVERIFY(QFile::copy(qEnvironmentVariable("KYT_PROGRAM"), copy));
+        NEED_OTHER_RUN();
+        OtherRun run;
         // Let go of a waiting reader only long after the test has given up on the window.
-        testsupport::BlockingFifo fifo(folder.filePath(QStringLiteral("KYTNuv.ini")), std::chrono::seconds(120));
+        testsupport::BlockingFifo fifo(run.settingsFile(), std::chrono::seconds(120));
         if (!fifo.made())
             QSKIP("this system makes no FIFOs");
-        WindowDriver driver;
-        QProcess program;
-        QProcessEnvironment env = m_program.processEnvironment();
-        env.insert(QStringLiteral("KYT_WINDOW_DRIVER_PORT"), QString::number(driver.port()));
-        program.setProcessEnvironment(env);
-        program.setWorkingDirectory(folder.path());
-        program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(copy, {});
-        const auto stop = qScopeGuard([&] {
-            // Stopped while the box is open, before the first fetches would go to the built-in
-            // service addresses.
-            program.kill();
-            program.waitForFinished(10000);
-        });
-        QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
-        QVERIFY2(driver.waitConnected(30000), "the program never started its event loop: it waits on the FIFO");
-        const QString box = QStringLiteral("KYT Log error|Loading ini file\nIt is a FIFO, not an ordinary file.");
-        QString boxes;
+        // Stopped while the box is open (when run ends), before the first fetches would go to the
+        // built-in service addresses.
+        startOtherRun(run);
+        if (QTest::currentTestFailed())
+            return;
+        waitForBox(run, QStringLiteral("KYT Log error|Loading ini file\nIt is a FIFO, not an ordinary file."));
+        // The main window is on the screen under the box.
+        const WindowDriver::Answer shown = run.driver.call({"title", "LabelSBtime"});
+        QVERIFY2(shown.ok, qPrintable(shown.text));
+    }
+
+    // A value the program cannot apply costs no other setting: the start names it in its one box
+    // and reads the operator's key and identity all the same, and Exit keeps them in the file.
+    void aRefusedValueCostsNoOtherSetting()
+    {
+        NEED_OTHER_RUN();
+        OtherRun run;
+        testsupport::writeFile(run.settingsFile(),
+                               (servicesText() + portsText()
+                                + QStringLiteral("[Alerts]\r\nDate=-3\r\n[Items]\r\nMy API=s3cret-key\r\n"
+                                                 "My call=VK7BAD\r\nMy Grid=QE38\r\nNuv Spots=0\r\nPOTA Spots=0\r\n"))
+                                   .toUtf8());
+        startOtherRun(run);
+        if (QTest::currentTestFailed())
+            return;
+        DRIVE_WITH(run.driver, {"answer", "Btnok"});
+        waitForBox(run, QStringLiteral("KYT Log error|Loading ini file\n[Alerts] Date=-3"));
+        QString title;
         QVERIFY2(waitUntil(
                      [&] {
-                         boxes = driver.call({"boxes"}).text;
-                         return boxes.contains(box);
+                         title = run.driver.call({"title", "LabelSBtime"}).text;
+                         return title.startsWith(QStringLiteral("VK7BAD's "));
                      },
-                     20000),
-                 qPrintable(boxes));
-        // The main window is on the screen under the box.
-        const WindowDriver::Answer shown = driver.call({"title", "LabelSBtime"});
-        QVERIFY2(shown.ok, qPrintable(shown.text));
+                     10000),
+                 qPrintable(title));
+        QCOMPARE(run.driver.call({"boxes"}).text.count(QStringLiteral("Loading ini file")), 1);
+        exitOtherRun(run);
+        const auto items = readIni(run.settingsFile()).value(QStringLiteral("Items"));
+        QCOMPARE(items.value(QStringLiteral("My API")), QStringLiteral("s3cret-key"));
+        QCOMPARE(items.value(QStringLiteral("My call")), QStringLiteral("VK7BAD"));
+        QCOMPARE(items.value(QStringLiteral("My Grid")), QStringLiteral("QE38"));
+    }
+
+    // Under a file-size limit (ulimit -f) a save that would pass it fails as on a full disk: the
+    // settings dialog's "Save" says why in its box and leaves the file as it was, and Exit still
+    // ends the program normally.
+    void aFileSizeLimitFailsTheSavesNotTheProgram()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("this system has no file-size limit");
+#endif
+        NEED_OTHER_RUN();
+        OtherRun run;
+        const QByteArray settings =
+            (servicesText() + portsText() + QStringLiteral("[Items]\r\nMy call=VK7LIM\r\n"))
+                .toUtf8();
+        testsupport::writeFile(run.settingsFile(), settings);
+        // Smaller than the file a save writes, larger than the program writes at start.
+        run.program.setChildProcessModifier(testsupport::childFileSizeLimit(settings.size()));
+        startOtherRun(run);
+        if (QTest::currentTestFailed())
+            return;
+        const QString box = QStringLiteral("KYT Log error|Saving ini file\n") + QString::fromLocal8Bit(std::strerror(EFBIG));
+        DRIVE_WITH(run.driver, {"menu", "Settingsgeneral1"});
+        DRIVE_WITH(run.driver, {"answer", "Btnok"});
+        DRIVE_WITH(run.driver, {"click", "SpeedButtonSave"});
+        waitForBox(run, box);
+        QCOMPARE(testsupport::readFile(run.settingsFile()), settings);
+        exitOtherRun(run); // its save fails the same way, and its box is closed unanswered
+        QCOMPARE(testsupport::readFile(run.settingsFile()), settings);
     }
 
     void cleanupTestCase()

@@ -5,6 +5,8 @@
 
 #include <QtGlobal>
 
+#include <functional>
+
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
@@ -45,5 +47,26 @@ private:
     rlimit m_before{};
 #endif
 };
+
+// The same limit for a program the test starts, and only for it: given to
+// QProcess::setChildProcessModifier, it runs in the started process before the program does. The
+// signal a write past the limit raises keeps the system's default action there, whatever the test
+// process does with it: the program has to deal with it itself. Where the system has no such
+// limit, the program runs without one (check available() of a FileSizeLimit to skip).
+inline std::function<void()> childFileSizeLimit(qint64 bytes)
+{
+    return [bytes] {
+#ifdef Q_OS_UNIX
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        if (::getrlimit(RLIMIT_FSIZE, &limit) == 0) {
+            limit.rlim_cur = rlim_t(bytes);
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+#else
+        Q_UNUSED(bytes);
+#endif
+    };
+}
 
 } // namespace testsupport
