@@ -8,6 +8,7 @@
 #include "blockingfifo.h"
 #include "filehelpers.h"
 #include "filesizelimit.h"
+#include "inifile.h"
 #include "internet.h"
 #include "linkrig.h"
 #include "loopbackhttpserver.h"
@@ -149,14 +150,14 @@ class TestWholeProgram : public QObject {
             program.waitForFinished(10000);
         }
     };
-    void startOtherRun(OtherRun &run)
+    void startOtherRun(OtherRun &run) { startOtherRun(run, m_program.processEnvironment()); }
+    void startOtherRun(OtherRun &run, QProcessEnvironment env)
     {
         const QString copy = run.folder.filePath(QStringLiteral("KYTNuv"));
         std::error_code linkError; // a symbolic link would lead the program to the build folder's file
         std::filesystem::create_hard_link(qEnvironmentVariable("KYT_PROGRAM").toStdString(), copy.toStdString(), linkError);
         if (linkError)
             QVERIFY(QFile::copy(qEnvironmentVariable("KYT_PROGRAM"), copy));
-        QProcessEnvironment env = m_program.processEnvironment();
         env.insert(QStringLiteral("KYT_WINDOW_DRIVER_PORT"), QString::number(run.driver.port()));
         run.program.setProcessEnvironment(env);
         run.program.setWorkingDirectory(run.folder.path());
@@ -488,6 +489,55 @@ private slots:
         // The main window is on the screen under the box.
         const WindowDriver::Answer shown = run.driver.call({"title", "LabelSBtime"});
         QVERIFY2(shown.ok, qPrintable(shown.text));
+    }
+
+    // A settings file the start could not read is not written when the program ends: the operator
+    // was told at start, and may have mended the file meanwhile. Such a start knows no service
+    // addresses, so every request goes to a proxy on a closed loopback port, never outside.
+    void aFileTheStartCouldNotReadIsNotWrittenAtExit()
+    {
+        NEED_OTHER_RUN();
+        OtherRun run;
+        {
+            QFile tooLarge(run.settingsFile());
+            QVERIFY(tooLarge.open(QIODevice::WriteOnly));
+            QVERIFY(tooLarge.write((servicesText() + portsText()).toUtf8()) > 0);
+            QVERIFY(tooLarge.resize(platform::IniFile::maxFileSize + 100));
+        }
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const QString deadProxy = QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort());
+        closed.close();
+        QProcessEnvironment env = m_program.processEnvironment();
+        for (const char *name : {"no_proxy", "NO_PROXY"})
+            env.remove(QString::fromLatin1(name));
+        for (const char *name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"})
+            env.insert(QString::fromLatin1(name), deadProxy);
+        startOtherRun(run, env);
+        if (QTest::currentTestFailed())
+            return;
+        DRIVE_WITH(run.driver, {"answer", "Btnok"});
+        QString boxes;
+        QVERIFY2(waitUntil(
+                     [&] {
+                         boxes = run.driver.call({"boxes"}).text;
+                         return boxes.contains(QStringLiteral("KYT Log error|Loading ini file\n"));
+                     },
+                     20000),
+                 qPrintable(boxes));
+        const QByteArray mended = "[Items]\r\nMy API=mended-key\r\nMy call=VK3MND\r\n";
+        testsupport::writeFile(run.settingsFile(), mended);
+        // The first requests fail at the proxy; their error box is closed unanswered after a while.
+        QVERIFY2(waitUntil(
+                     [&] {
+                         boxes = run.driver.call({"boxes"}).text;
+                         return boxes.contains(QStringLiteral("closed unanswered"));
+                     },
+                     20000),
+                 qPrintable(boxes));
+        QTest::qWait(1000);
+        exitOtherRun(run);
+        QCOMPARE(testsupport::readFile(run.settingsFile()), mended);
     }
 
     // A value the program cannot apply costs no other setting: the start names it in its one box
