@@ -63,12 +63,17 @@ QByteArray comparedName(const QString &name)
 }
 
 // FNV-1a over a name's bytes with ASCII letters folded to lower case: a compared name and an ASCII
-// name as it stands in the file hash alike.
-quint32 hashName(QByteArrayView name)
+// name as it stands in the file hash alike. Says in the same pass whether the name is ASCII.
+quint32 hashName(QByteArrayView name, bool *ascii = nullptr)
 {
     quint32 h = 2166136261u;
-    for (const char c : name)
+    uchar high = 0;
+    for (const char c : name) {
+        high |= uchar(c);
         h = (h ^ uchar(foldAscii(c))) * 16777619u;
+    }
+    if (ascii)
+        *ascii = high < 0x80;
     return h;
 }
 
@@ -250,6 +255,19 @@ struct Span {
     qsizetype end = 0;
     qsizetype size() const { return end - begin; }
 };
+
+// Where c first stands in p's bytes [from, to), or to. Short distances, the common case, are
+// searched without a call; long ones at memchr's pace.
+Q_ALWAYS_INLINE qsizetype findByte(const char *p, qsizetype from, qsizetype to, char c)
+{
+    for (const qsizetype near = std::min(to, from + 16); from < near; ++from)
+        if (p[from] == c)
+            return from;
+    if (from >= to)
+        return to;
+    const void *at = std::memchr(p + from, c, std::size_t(to - from));
+    return at ? static_cast<const char *>(at) - p : to;
+}
 
 // Names found in the file (section names, or the keys of one section), each with the hash of its
 // compared name and where its line begins, in file order: eight bytes a name, and no block of
@@ -551,7 +569,7 @@ private:
     };
 
     // The one reader of a line.
-    Parts partsOf(const Line &l) const
+    Q_ALWAYS_INLINE Parts partsOf(const Line &l) const
     {
         const Span t = trimmedSpan({l.begin, l.contentEnd});
         if (t.size() == 0 || m_text[t.begin] == ';')
@@ -569,9 +587,9 @@ private:
     }
 
     // A lone CR ends a line only where most lines end so; elsewhere it is text of its line.
-    bool endsLine(qsizetype i) const { return m_text[i] == '\n' || (m_crEnds && m_text[i] == '\r'); }
+    Q_ALWAYS_INLINE bool endsLine(qsizetype i) const { return m_text[i] == '\n' || (m_crEnds && m_text[i] == '\r'); }
 
-    Line lineAt(qsizetype begin) const
+    Q_ALWAYS_INLINE Line lineAt(qsizetype begin) const
     {
         const char *p = m_text.constData();
         const qsizetype n = m_text.size();
@@ -580,15 +598,7 @@ private:
             while (i < n && p[i] != '\n' && p[i] != '\r')
                 ++i;
         } else {
-            // The line ends at the next LF. Short lines are the common case, long ones are searched
-            // at memchr's pace.
-            const qsizetype near = std::min(n, begin + 16);
-            while (i < near && p[i] != '\n')
-                ++i;
-            if (i == near && i < n) {
-                const void *lf = std::memchr(p + i, '\n', std::size_t(n - i));
-                i = lf ? static_cast<const char *>(lf) - p : n;
-            }
+            i = findByte(p, begin, n, '\n');
         }
         Line l{begin, i, i};
         if (i < n && p[i] == '\n') {
@@ -602,7 +612,7 @@ private:
     }
 
     // Where the line that holds the byte at begins, no earlier than floor (itself a line's start).
-    qsizetype lineStart(qsizetype at, qsizetype floor) const
+    Q_ALWAYS_INLINE qsizetype lineStart(qsizetype at, qsizetype floor) const
     {
         while (at > floor && !endsLine(at - 1))
             --at;
@@ -611,14 +621,14 @@ private:
 
     // The first line at or after from (a line's start) that holds c and that the reader finds to
     // be of the kind; one step a line that holds c, so lines without it cost memchr's pace.
-    std::optional<std::pair<Line, Parts>> nextLineOf(qsizetype from, qsizetype to, char c, Parts::Kind kind) const
+    Q_ALWAYS_INLINE std::optional<std::pair<Line, Parts>> nextLineOf(qsizetype from, qsizetype to, char c, Parts::Kind kind) const
     {
         const char *p = m_text.constData();
         for (qsizetype at = from; at < to;) {
-            const void *found = std::memchr(p + at, c, std::size_t(to - at));
-            if (!found)
+            const qsizetype found = findByte(p, at, to, c);
+            if (found == to)
                 break;
-            const Line l = lineAt(lineStart(static_cast<const char *>(found) - p, at));
+            const Line l = lineAt(lineStart(found, at));
             if (const Parts parts = partsOf(l); parts.kind == kind)
                 return std::make_pair(l, parts);
             at = l.end;
@@ -656,9 +666,9 @@ private:
         m_crEnds = m_eol == "\r";
         m_mixedLineEnds = (lf > 0) + (crlfs > 0) + (m_crEnds && cr > 0) > 1;
 
-        // Room for every "[name]" line there can be, so the list never moves as it grows (pages
-        // never touched take no memory).
-        m_sections.reserve(std::min<qsizetype>(std::count(p, p + n, '['), n / 3 + 1));
+        // Room for every "[name]" line there can be (each takes three bytes at least), so the list
+        // never moves as it grows; pages never touched take no memory.
+        m_sections.reserve(n / 3 + 1);
         RecentNames recent;
         for (qsizetype at = 0; at < n;) {
             const auto header = nextLineOf(at, n, '[', Parts::Section);
@@ -670,36 +680,36 @@ private:
     }
 
     // Adds the line to the list unless a line before it has its name.
-    void addFirst(NameList &names, RecentNames &recent, Span name, const Line &l) const
+    Q_ALWAYS_INLINE void addFirst(NameList &names, RecentNames &recent, Span name, const Line &l) const
     {
         const QByteArrayView bytes = bytesOf(name);
-        if (!isAscii(bytes)) {
+        bool ascii = true;
+        const quint32 hash = hashName(bytes, &ascii);
+        if (!ascii)
             names.add(hashName(comparedNameOf(name, l)), l.begin);
-            return;
-        }
-        const quint32 hash = hashName(bytes);
-        if (!recent.seen(hash, bytes))
+        else if (!recent.seen(hash, bytes))
             names.add(hash, l.begin);
     }
 
-    // The text with every line end made the same.
+    // The text with every line end made the same, the text between them copied a run at a time.
     QByteArray withLineEnds(const QByteArray &text) const
     {
         QByteArray out;
         out.reserve(text.size() + text.size() / 8);
         const char *p = text.constData();
         const qsizetype n = text.size();
+        qsizetype run = 0;
         for (qsizetype i = 0; i < n; ++i) {
-            if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') {
+            if (p[i] != '\n' && p[i] != '\r')
+                continue;
+            if (p[i] == '\r' && !m_crEnds && (i + 1 == n || p[i + 1] != '\n'))
+                continue; // text of its line
+            out.append(p + run, i - run).append(m_eol);
+            if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n')
                 ++i;
-                out.append(m_eol);
-            } else if (p[i] == '\n' || (p[i] == '\r' && m_crEnds)) {
-                out.append(m_eol);
-            } else {
-                out.append(p[i]);
-            }
+            run = i + 1;
         }
-        return out;
+        return out.append(p + run, n - run);
     }
 
     QByteArrayView bytesOf(Span s) const { return QByteArrayView(m_text.constData() + s.begin, s.size()); }
@@ -790,7 +800,7 @@ private:
         return *m_latin1;
     }
 
-    Span trimmedSpan(Span s) const
+    Q_ALWAYS_INLINE Span trimmedSpan(Span s) const
     {
         while (s.begin < s.end && isBlank(m_text[s.begin]))
             ++s.begin;
@@ -799,12 +809,10 @@ private:
         return s;
     }
 
-    qsizetype indexIn(Span s, char c) const
+    Q_ALWAYS_INLINE qsizetype indexIn(Span s, char c) const
     {
-        if (s.size() <= 0)
-            return -1;
-        const void *at = std::memchr(m_text.constData() + s.begin, c, std::size_t(s.size()));
-        return at ? static_cast<const char *>(at) - m_text.constData() : -1;
+        const qsizetype at = findByte(m_text.constData(), s.begin, s.end, c);
+        return at < s.end ? at : -1;
     }
 
     // Where the first "[name]" line of the section begins.
@@ -832,7 +840,7 @@ private:
         const auto next = nextLineOf(begin, m_text.size(), '[', Parts::Section);
         const qsizetype end = next ? next->first.begin : m_text.size();
         Section s;
-        s.keys.reserve(std::min<qsizetype>(std::count(p + begin, p + end, '='), (end - begin) / 2 + 1));
+        s.keys.reserve((end - begin) / 2 + 1); // as the section list: a key line takes two bytes at least
         qsizetype lastByte = end;
         while (lastByte > begin && isBlank(p[lastByte - 1]))
             --lastByte;
