@@ -236,12 +236,15 @@ QString textOfUtf16Units(QByteArrayView text)
     return out;
 }
 
-QByteArray utf16Of(QByteArrayView text, bool littleEndian)
+// The UTF-16 file of the text: its byte-order mark, its units, and the odd byte it kept.
+QByteArray utf16Of(QByteArrayView text, bool littleEndian, const QByteArray &oddByte)
 {
     qsizetype units = 0;
     forEachUnit(text, [&units](char16_t) { ++units; });
-    QByteArray out(2 * units, Qt::Uninitialized);
-    char *o = out.data();
+    QByteArray out(2 * (units + 1) + oddByte.size(), Qt::Uninitialized);
+    std::memcpy(out.data(), littleEndian ? kUtf16LEBom : kUtf16BEBom, 2);
+    std::memcpy(out.data() + 2 * (units + 1), oddByte.constData(), std::size_t(oddByte.size()));
+    char *o = out.data() + 2;
     forEachUnit(text, [&o, littleEndian](char16_t u) {
         *o++ = char(littleEndian ? u & 0xFF : u >> 8);
         *o++ = char(littleEndian ? u >> 8 : u & 0xFF);
@@ -389,6 +392,7 @@ public:
             if ((bytes.size() - 2) % 2)
                 m_oddByte = bytes.right(1); // no unit: written back as it was
             m_text = utf8OfUtf16(bytes.constData() + 2, units, m_encoding == Encoding::Utf16LE);
+            bytes = QByteArray();
         } else if (bytes.startsWith(kUtf8Bom)) {
             m_encoding = Encoding::Utf8Bom;
             m_text = std::move(bytes);
@@ -533,10 +537,7 @@ public:
             return out.prepend(kUtf8Bom);
         case Encoding::Utf16LE:
         case Encoding::Utf16BE: {
-            const bool le = m_encoding == Encoding::Utf16LE;
-            QByteArray utf16 = utf16Of(out, le);
-            out = QByteArray();
-            return utf16.prepend(le ? kUtf16LEBom : kUtf16BEBom).append(m_oddByte);
+            return utf16Of(out, m_encoding == Encoding::Utf16LE, m_oddByte);
         }
         }
         return out;
@@ -691,7 +692,8 @@ private:
             names.add(hash, l.begin);
     }
 
-    // The text with every line end made the same, the text between them copied a run at a time.
+    // The text with every line end made the same: a run of text up to a line end of another style
+    // is copied at once.
     QByteArray withLineEnds(const QByteArray &text) const
     {
         QByteArray out;
@@ -702,12 +704,14 @@ private:
         for (qsizetype i = 0; i < n; ++i) {
             if (p[i] != '\n' && p[i] != '\r')
                 continue;
-            if (p[i] == '\r' && !m_crEnds && (i + 1 == n || p[i + 1] != '\n'))
+            const qsizetype size = (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') ? 2 : 1;
+            if (size == 1 && p[i] == '\r' && !m_crEnds)
                 continue; // text of its line
-            out.append(p + run, i - run).append(m_eol);
-            if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n')
-                ++i;
-            run = i + 1;
+            if (QByteArrayView(p + i, size) != m_eol) {
+                out.append(p + run, i - run).append(m_eol);
+                run = i + size;
+            }
+            i += size - 1;
         }
         return out.append(p + run, n - run);
     }

@@ -235,6 +235,10 @@ private slots:
         QTest::newRow("CR CR LF") << QByteArray("[S]\r\r\nA=x\r\r\nB=1\r\r\n") << "x"
                                   << QByteArray("[S]\r\r\nA=x\r\r\nB=2\r\nC=3\r\n");
         QTest::newRow("CR alone") << QByteArray("[S]\rA=x\ry\rB=1\r") << "x" << QByteArray("[S]\rA=x\ry\rB=2\rC=3\r");
+        // Line ends are made alike, a lone CR within a line kept.
+        QTest::newRow("CR LF and LF") << QByteArray("[S]\r\nA=x\ry\nB=1\r\n") << "x\ry"
+                                      << QByteArray("[S]\r\nA=x\ry\r\nB=2\r\nC=3\r\n");
+        QTest::newRow("CR alone and LF") << QByteArray("[S]\rA=x\ry\nB=1\r") << "x" << QByteArray("[S]\rA=x\ry\rB=2\rC=3\r");
     }
     void loneCrEndsALineOnlyWhereLinesEndSo()
     {
