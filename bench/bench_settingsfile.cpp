@@ -1,9 +1,11 @@
 // The settings file's load and save (114 keys, read or written in one update) on files of 64 KiB,
 // 1 MiB and 16 MiB, most of it a long section of other keys: the cost per byte should stay flat
 // as the file grows, up to the bound. Then files near the bound whose lines are as short as lines
-// get (one character, empty, a section line, a key with no value), lying inside a section the
-// program reads, and one in UTF-16: each should load in at most twice the time of the 16 MiB file
-// of ordinary lines, with a peak of memory at most ten times the file's size.
+// get or repeat a few names over and over (one character, empty, a section line, a key with no
+// value, alternating one-character keys, keys and sections with empty names), lying inside a
+// section the program reads, and one in UTF-16; and the alternating keys once more with every key
+// of their section read by name. Each should load and save in at most three times the time of the
+// 16 MiB file of ordinary lines, with a peak of memory at most four times the file's size.
 //
 // The peak is the load's highest resident memory above what the process held before it (Linux:
 // the high-water mark, reset before each load); the counters peak_MiB and peak_per_file_byte
@@ -49,6 +51,10 @@ enum Filler {
     Sections,     // "[N]", each a section of its own
     Keys,         // "kN=", inside that section
     Utf16,        // ordinary lines, the whole file in UTF-16 with its byte-order mark
+    Alternating,  // "a=" and "b=" by turns, ending in LF alone, inside that section
+    EmptyNames,   // "=", ending in LF alone, inside that section
+    SectionPairs, // "[]" and "[a]" by turns, ending in LF alone
+    AlternatingAllRead, // as Alternating, and the load reads every key of that section
 };
 
 // A settings file of about the given size: the program's keys in a few sections, then the filler.
@@ -80,6 +86,16 @@ QByteArray settingsText(qint64 bytes, Filler filler)
             break;
         case Keys:
             text += "k" + QByteArray::number(i) + "=\r\n";
+            break;
+        case Alternating:
+        case AlternatingAllRead:
+            text += i % 2 ? "b=\n" : "a=\n";
+            break;
+        case EmptyNames:
+            text += "=\n";
+            break;
+        case SectionPairs:
+            text += i % 2 ? "[a]\n" : "[]\n";
             break;
         }
     }
@@ -156,6 +172,16 @@ void BM_SettingsLoad(benchmark::State &state)
         qint64 sum = 0;
         for (int i = 0; i < kKeys; ++i)
             sum += ini.readInteger(sectionOf(i), keyName(i), 0);
+        if (state.range(1) == AlternatingAllRead) {
+            const QString last = sectionOf(kKeys - 1);
+            const QStringList keys = ini.readSection(last);
+            qsizetype read = 0;
+            for (const QString &key : keys)
+                read += ini.readString(last, key, QString()).size();
+            // The program's keys of that section, each with a value of three digits, "a" and "b".
+            if (keys.size() != kKeys % 20 + 2 || read != 3 * (kKeys % 20))
+                std::abort();
+        }
         ini.cancelUpdate();
         if (sum != qint64(kKeys) * (kKeys - 1) / 2 * 7)
             std::abort(); // every key was found
@@ -188,18 +214,20 @@ void BM_SettingsSave(benchmark::State &state)
     reportPeak(state, peak, file.text.size());
 }
 
-void fileShapes(benchmark::internal::Benchmark *b)
+void fileShapes(benchmark::internal::Benchmark *b, bool load)
 {
     b->ArgNames({"bytes", "filler"});
     for (const qint64 bytes : {qint64(64 << 10), qint64(1 << 20), kNearTheBound})
         b->Args({bytes, Ordinary});
-    for (const Filler filler : {OneCharacter, Empty, Sections, Keys, Utf16})
+    for (const Filler filler : {OneCharacter, Empty, Sections, Keys, Utf16, Alternating, EmptyNames, SectionPairs})
         b->Args({kNearTheBound, filler});
+    if (load)
+        b->Args({kNearTheBound, AlternatingAllRead});
     b->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
 
-BENCHMARK(BM_SettingsLoad)->Apply(fileShapes);
-BENCHMARK(BM_SettingsSave)->Apply(fileShapes);
+BENCHMARK(BM_SettingsLoad)->Apply([](benchmark::internal::Benchmark *b) { fileShapes(b, true); });
+BENCHMARK(BM_SettingsSave)->Apply([](benchmark::internal::Benchmark *b) { fileShapes(b, false); });
 BENCHMARK_MAIN();

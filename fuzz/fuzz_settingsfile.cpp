@@ -1,10 +1,11 @@
 // The settings file as the program reads it at its first show, from any content: the load never
 // stops the program, and a save after it is stable: loading what was saved and saving again writes
-// the same file.
+// the same file. A file the program refuses (UTF-32, say) gets its boxes, answered at once.
 
 #include "fuzzprogram.h"
 #include "filehelpers.h"
 #include "inifile.h"
+#include "modalanswerer.h"
 #include "nuvini.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzzprogram::startProgram();
+    const testsupport::ModalAnswerer answer;
     const QString path = platform::settingsFilePath();
     {
         QFile f(path);

@@ -7,10 +7,9 @@
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QHash>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -24,12 +23,14 @@ namespace {
 constexpr qsizetype kMaxValueLength = 2047;
 constexpr qint64 kMaxFileSize = IniFile::maxFileSize;
 
-bool isBlank(QChar c)
+// The file is read as bytes (a UTF-16 file as UTF-8, see Content): a blank is any byte up to 32,
+// which is the same character in every encoding the file may have.
+bool isBlank(char c)
 {
-    return c.unicode() <= 32;
+    return uchar(c) <= 32;
 }
 
-QString trimBlanks(const QString &s)
+QByteArrayView trimmed(QByteArrayView s)
 {
     qsizetype b = 0;
     qsizetype e = s.size();
@@ -37,42 +38,89 @@ QString trimBlanks(const QString &s)
         ++b;
     while (e > b && isBlank(s[e - 1]))
         --e;
-    return s.mid(b, e - b);
+    return s.sliced(b, e - b);
 }
 
-// A section or key name as it is compared: without surrounding blanks, case folded.
-QString nameKey(const QString &name)
+bool isAscii(QByteArrayView s)
 {
-    return trimBlanks(name).toCaseFolded();
+    return std::all_of(s.begin(), s.end(), [](char c) { return uchar(c) < 0x80; });
 }
 
-bool sameName(const QString &a, const QString &b)
+char foldAscii(char c)
 {
-    return nameKey(a) == nameKey(b);
+    return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
 }
 
-QString cleanValue(const QString &raw)
+// A name as it is compared: without surrounding blanks, case folded, as UTF-8. An ASCII name is
+// its bytes in lower case.
+QByteArray comparedName(const QString &name)
 {
-    QString v = trimBlanks(raw);
-    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) && v.back() == v.front())
-        v = v.mid(1, v.size() - 2);
-    return v.left(kMaxValueLength);
+    const QByteArray utf8 = name.toUtf8();
+    const QByteArrayView t = trimmed(utf8);
+    if (isAscii(t))
+        return t.toByteArray().toLower();
+    return QString::fromUtf8(t).toCaseFolded().toUtf8();
 }
 
-bool isHexDigit(QChar c)
+// FNV-1a over a name's bytes with ASCII letters folded to lower case: a compared name and an ASCII
+// name as it stands in the file hash alike. Says in the same pass whether the name is ASCII.
+quint32 hashName(QByteArrayView name, bool *ascii = nullptr)
 {
-    const char16_t u = c.unicode();
-    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+    quint32 h = 2166136261u;
+    uchar high = 0;
+    for (const char c : name) {
+        high |= uchar(c);
+        h = (h ^ uchar(foldAscii(c))) * 16777619u;
+    }
+    if (ascii)
+        *ascii = high < 0x80;
+    return h;
+}
+
+bool sameAsciiName(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return foldAscii(x) == foldAscii(y);
+           });
+}
+
+// The text of a value: without surrounding blanks and without enclosing quotation marks.
+QByteArrayView cleanedValue(QByteArrayView raw)
+{
+    QByteArrayView v = trimmed(raw);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.sliced(1, v.size() - 2);
+    return v;
+}
+
+// A value the program writes as it will read back.
+QString cleanedText(const QString &value)
+{
+    return QString::fromUtf8(cleanedValue(value.toUtf8())).left(kMaxValueLength);
+}
+
+// No line break of a value reaches the file: each CR and LF is written as a blank, so the value
+// stays on its line and no other key moves.
+QString withoutLineBreaks(QString value)
+{
+    for (QChar &c : value)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char(' ');
+    return value;
 }
 
 std::optional<int> parseInteger(const QString &text)
 {
-    const QString t = trimBlanks(text);
+    const QByteArray bytes = text.toUtf8();
+    const QByteArrayView t = trimmed(bytes);
     bool ok = false;
     qlonglong v = 0;
-    if (t.size() > 2 && (t.startsWith(QLatin1String("0x")) || t.startsWith(QLatin1String("0X")))) {
+    if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
         // Digits only: a sign or a blank after "0x" is no number.
-        const QString digits = t.mid(2);
+        const QByteArrayView digits = t.sliced(2);
+        const auto isHexDigit = [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        };
         if (!std::all_of(digits.begin(), digits.end(), isHexDigit))
             return std::nullopt;
         v = digits.toLongLong(&ok, 16);
@@ -85,36 +133,123 @@ std::optional<int> parseInteger(const QString &text)
 }
 
 // What the file's lines are written in; see the header.
-enum class Encoding { Latin1, Utf8, Utf8Bom, Utf16LE, Utf16BE };
+enum class Encoding { Bytes, Utf8Bom, Utf16LE, Utf16BE };
 
 constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 constexpr char kUtf16LEBom[] = "\xFF\xFE";
 constexpr char kUtf16BEBom[] = "\xFE\xFF";
 
-bool isBlankByte(char c)
+bool startsWithUtf32Mark(const QByteArray &bytes)
 {
-    return uchar(c) <= 32;
+    const QByteArrayView start = QByteArrayView(bytes).first(std::min<qsizetype>(4, bytes.size()));
+    return start == QByteArrayView("\xFF\xFE\0\0", 4) || start == QByteArrayView("\0\0\xFE\xFF", 4);
 }
 
-char foldAscii(char c)
+// UTF-16 is kept as UTF-8, each unit as UTF-8 would write it, a surrogate without its partner too,
+// so that the units come back one for one however the file was made.
+QByteArray utf8OfUtf16(const char *bytes, qsizetype units, bool littleEndian)
 {
-    return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
+    const auto unitAt = [&](qsizetype i) {
+        const uchar a = uchar(bytes[2 * i]);
+        const uchar b = uchar(bytes[2 * i + 1]);
+        return char16_t(littleEndian ? (b << 8 | a) : (a << 8 | b));
+    };
+    const auto isHigh = [](char16_t u) { return u >= 0xD800 && u < 0xDC00; };
+    const auto isLow = [](char16_t u) { return u >= 0xDC00 && u < 0xE000; };
+    // Measured first, so that the text takes no more room than it needs.
+    qsizetype size = 0;
+    for (qsizetype i = 0; i < units; ++i) {
+        const char16_t u = unitAt(i);
+        if (isHigh(u) && i + 1 < units && isLow(unitAt(i + 1))) {
+            size += 4;
+            ++i;
+        } else {
+            size += u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
+        }
+    }
+    QByteArray out(size, Qt::Uninitialized);
+    char *o = out.data();
+    for (qsizetype i = 0; i < units; ++i) {
+        const char16_t u = unitAt(i);
+        if (isHigh(u) && i + 1 < units && isLow(unitAt(i + 1))) {
+            const char32_t c = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (unitAt(++i) - 0xDC00);
+            *o++ = char(0xF0 | (c >> 18));
+            *o++ = char(0x80 | ((c >> 12) & 0x3F));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+            *o++ = char(0x80 | (c & 0x3F));
+        } else if (u < 0x80) {
+            *o++ = char(u);
+        } else if (u < 0x800) {
+            *o++ = char(0xC0 | (u >> 6));
+            *o++ = char(0x80 | (u & 0x3F));
+        } else {
+            *o++ = char(0xE0 | (u >> 12));
+            *o++ = char(0x80 | ((u >> 6) & 0x3F));
+            *o++ = char(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
 }
 
-// FNV-1a over the UTF-16 units of a case-folded name. An ASCII name hashes its bytes folded to
-// lower case, which gives the same value as its folded text would, without making that text.
-constexpr quint32 kHashStart = 2166136261u;
-quint32 hashUnit(quint32 h, char16_t u)
+// The UTF-16 units of text that utf8OfUtf16() or QString::toUtf8() made, handed to take() one by one.
+template <typename Take> void forEachUnit(QByteArrayView text, Take &&take)
 {
-    return (h ^ u) * 16777619u;
+    const auto *p = reinterpret_cast<const uchar *>(text.data());
+    const qsizetype n = text.size();
+    const auto follows = [&](qsizetype i, int count) {
+        if (i + count >= n)
+            return false;
+        for (int k = 1; k <= count; ++k)
+            if ((p[i + k] & 0xC0) != 0x80)
+                return false;
+        return true;
+    };
+    for (qsizetype i = 0; i < n;) {
+        const uchar b = p[i];
+        if (b < 0x80) {
+            take(char16_t(b));
+            i += 1;
+        } else if ((b & 0xE0) == 0xC0 && follows(i, 1)) {
+            take(char16_t((b & 0x1F) << 6 | (p[i + 1] & 0x3F)));
+            i += 2;
+        } else if ((b & 0xF0) == 0xE0 && follows(i, 2)) {
+            take(char16_t((b & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F)));
+            i += 3;
+        } else if ((b & 0xF8) == 0xF0 && follows(i, 3)) {
+            const char32_t c = char32_t(b & 0x07) << 18 | char32_t(p[i + 1] & 0x3F) << 12
+                | char32_t(p[i + 2] & 0x3F) << 6 | char32_t(p[i + 3] & 0x3F);
+            take(char16_t(0xD800 + ((c - 0x10000) >> 10)));
+            take(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
+            i += 4;
+        } else {
+            take(char16_t(0xFFFD));
+            i += 1;
+        }
+    }
 }
 
-quint32 hashFolded(const QString &folded)
+QString textOfUtf16Units(QByteArrayView text)
 {
-    quint32 h = kHashStart;
-    for (const QChar c : folded)
-        h = hashUnit(h, c.unicode());
-    return h;
+    QString out;
+    out.reserve(text.size());
+    forEachUnit(text, [&out](char16_t u) { out.append(QChar(u)); });
+    return out;
+}
+
+// The UTF-16 file of the text: its byte-order mark, its units, and the odd byte it kept.
+QByteArray utf16Of(QByteArrayView text, bool littleEndian, const QByteArray &oddByte)
+{
+    qsizetype units = 0;
+    forEachUnit(text, [&units](char16_t) { ++units; });
+    QByteArray out(2 * (units + 1) + oddByte.size(), Qt::Uninitialized);
+    std::memcpy(out.data(), littleEndian ? kUtf16LEBom : kUtf16BEBom, 2);
+    std::memcpy(out.data() + 2 * (units + 1), oddByte.constData(), std::size_t(oddByte.size()));
+    char *o = out.data() + 2;
+    forEachUnit(text, [&o, littleEndian](char16_t u) {
+        *o++ = char(littleEndian ? u & 0xFF : u >> 8);
+        *o++ = char(littleEndian ? u >> 8 : u & 0xFF);
+    });
+    return out;
 }
 
 // A part of the text: [begin, end).
@@ -124,10 +259,23 @@ struct Span {
     qsizetype size() const { return end - begin; }
 };
 
+// Where c first stands in p's bytes [from, to), or to. Short distances, the common case, are
+// searched without a call; long ones at memchr's pace.
+Q_ALWAYS_INLINE qsizetype findByte(const char *p, qsizetype from, qsizetype to, char c)
+{
+    for (const qsizetype near = std::min(to, from + 16); from < near; ++from)
+        if (p[from] == c)
+            return from;
+    if (from >= to)
+        return to;
+    const void *at = std::memchr(p + from, c, std::size_t(to - from));
+    return at ? static_cast<const char *>(at) - p : to;
+}
+
 // Names found in the file (section names, or the keys of one section), each with the hash of its
-// folded text and where its line begins, in file order: eight bytes a name, and no block of memory
-// of its own. The first look-ups scan the list (a scan reads what the list holds; sorting a long
-// one would first take as much memory again). After many, the list is sorted by hash once (a
+// compared name and where its line begins, in file order: eight bytes a name, and no block of
+// memory of its own. The first look-ups scan the list (a scan reads what the list holds; sorting a
+// long one would first take as much memory again). After many, the list is sorted by hash once (a
 // stable radix sort, so lines of one hash stay in file order) and searched by halves, so that no
 // number of look-ups costs more than a few scans.
 class NameList {
@@ -151,6 +299,18 @@ public:
                 break;
         }
         return std::nullopt;
+    }
+
+    // Where the listed lines begin, in file order.
+    std::vector<quint32> lines() const
+    {
+        std::vector<quint32> at;
+        at.reserve(m_names.size());
+        for (const Name &n : m_names)
+            at.push_back(n.at);
+        if (m_sorted)
+            std::sort(at.begin(), at.end());
+        return at;
     }
 
 private:
@@ -181,6 +341,29 @@ private:
     mutable bool m_sorted = false;
 };
 
+// The ASCII names met lately, by hash. A line whose name was met before cannot be the first of its
+// kind, so a file that repeats a few names over and over (alternating keys, say) keeps a short
+// NameList.
+class RecentNames {
+public:
+    bool seen(quint32 hash, QByteArrayView name)
+    {
+        Slot &s = m_slots[hash % m_slots.size()];
+        if (s.used && s.hash == hash && sameAsciiName(s.name, name))
+            return true;
+        s = {hash, name, true};
+        return false;
+    }
+
+private:
+    struct Slot {
+        quint32 hash = 0;
+        QByteArrayView name;
+        bool used = false;
+    };
+    std::array<Slot, 256> m_slots{};
+};
+
 QString &overridePath()
 {
     static QString path;
@@ -195,69 +378,81 @@ QString tooLargeToRead()
 } // namespace
 
 // The file's text, kept once as 8-bit units (the file's own bytes, or UTF-8 for a UTF-16 file); a
-// line is named by where it begins. The names of all sections are listed, and the keys of a
-// section when it is first looked into; writes are gathered over them. Only what a look-up
-// matches is decoded, and the new file is made in one pass.
+// line is named by where it begins, and one reader (partsOf) tells what any line holds. The names
+// of all sections are listed, and the keys of a section when it is first looked into; writes are
+// gathered over them. Only what a look-up matches is decoded, and the new file is made in one
+// pass.
 class IniFile::Content {
 public:
     explicit Content(QByteArray bytes)
     {
         if (bytes.startsWith(kUtf16LEBom) || bytes.startsWith(kUtf16BEBom)) {
             m_encoding = bytes.startsWith(kUtf16LEBom) ? Encoding::Utf16LE : Encoding::Utf16BE;
-            QStringDecoder utf16(m_encoding == Encoding::Utf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-            const QString text = utf16.decode(QByteArrayView(bytes).sliced(2));
+            const qsizetype units = (bytes.size() - 2) / 2;
+            if ((bytes.size() - 2) % 2)
+                m_oddByte = bytes.right(1); // no unit: written back as it was
+            m_text = utf8OfUtf16(bytes.constData() + 2, units, m_encoding == Encoding::Utf16LE);
             bytes = QByteArray();
-            m_text = text.toUtf8();
         } else if (bytes.startsWith(kUtf8Bom)) {
             m_encoding = Encoding::Utf8Bom;
             m_text = std::move(bytes);
             m_text.remove(0, 3);
         } else {
             m_text = std::move(bytes);
-            m_encoding = m_text.isValidUtf8() ? Encoding::Utf8 : Encoding::Latin1;
         }
         scan();
     }
 
     std::optional<QString> value(const QString &section, const QString &key) const
     {
-        if (const auto w = m_writeAt.constFind(writeKey(section, key)); w != m_writeAt.cend())
-            return cleanValue(m_writes[*w].value);
-        const auto line = keyLine(section, key);
-        if (!line)
-            return std::nullopt;
-        return cleanValue(decode(entryOf(lineAt(*line))->second));
+        const QByteArray s = comparedName(section);
+        const QByteArray k = comparedName(key);
+        if (const auto w = m_writeAt.constFind(writeKey(s, k)); w != m_writeAt.cend())
+            return cleanedText(m_writes[*w].value);
+        return fileValue(s, k);
     }
 
     bool hasSection(const QString &section) const
     {
-        return sectionLine(section).has_value()
-            || std::any_of(m_writes.cbegin(), m_writes.cend(), [&](const Write &w) { return sameName(w.section, section); });
+        const QByteArray s = comparedName(section);
+        return sectionLine(s).has_value()
+            || std::any_of(m_writes.cbegin(), m_writes.cend(), [&](const Write &w) { return w.comparedSection == s; });
     }
     bool hasKey(const QString &section, const QString &key) const
     {
-        return m_writeAt.contains(writeKey(section, key)) || keyLine(section, key).has_value();
+        const QByteArray s = comparedName(section);
+        const QByteArray k = comparedName(key);
+        return m_writeAt.contains(writeKey(s, k)) || keyLine(s, k).has_value();
     }
 
-    // The key names of the section's lines, in file order, then those of its gathered writes.
+    // Each key name of the section once, as its first line has it, in file order; then those of
+    // its gathered writes.
     QStringList keyNames(const QString &section) const
     {
+        const QByteArray s = comparedName(section);
         QStringList names;
-        if (const auto header = sectionLine(section)) {
-            for (Line l = lineAt(lineAt(*header).end); l.begin < m_text.size() && !isHeader(l); l = lineAt(l.end))
-                if (const auto e = entryOf(l))
-                    names << decode(e->first);
+        if (const auto header = sectionLine(s)) {
+            const Section &keys = sectionAt(*header);
+            for (const quint32 at : keys.keys.lines()) {
+                const Line l = lineAt(at);
+                const Span name = partsOf(l).name;
+                if (keyIn(keys, comparedNameOf(name, l)) == qsizetype(at))
+                    names << decode(name, l);
+            }
         }
         for (const Write &w : m_writes)
-            if (sameName(w.section, section) && !keyLine(w.section, w.key))
+            if (w.comparedSection == s && !keyLine(s, comparedName(w.key)))
                 names << w.key;
         return names;
     }
 
     void put(const QString &section, const QString &key, const QString &value)
     {
-        const QString at = writeKey(section, key);
-        Write w{trimBlanks(section), trimBlanks(key), value};
+        const QByteArray s = comparedName(section);
+        const QByteArray k = comparedName(key);
+        // A line that already holds the value stays as it is; any other gets it without line breaks.
+        Write w{s, writtenName(section), writtenName(key), fileValue(s, k) == value ? value : withoutLineBreaks(value)};
+        const QByteArray at = writeKey(s, k);
         if (const auto it = m_writeAt.constFind(at); it != m_writeAt.cend()) {
             m_writes[*it] = std::move(w);
         } else {
@@ -277,95 +472,72 @@ public:
         struct Edit {
             qsizetype at = 0;
             qsizetype skipTo = 0; // where the copy goes on: past a replaced text
-            QStringList lines;
+            QList<QByteArray> lines;
             bool replace = false;
+            bool endFirst = false; // the line before has no line end: give it one first
         };
         std::map<std::pair<qsizetype, int>, Edit> edits; // by place, replacements first
-        QStringList newSectionOrder;
-        QHash<QString, QStringList> newSections;
-        bool allLatin1 = true;
-        const auto note = [&allLatin1](const QString &text) {
-            allLatin1 = allLatin1 && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 256; });
-            return text;
-        };
+        QList<QByteArray> newSectionOrder;
+        QHash<QByteArray, QList<QByteArray>> newSections;
         for (const Write &w : m_writes) {
-            const QString entry = note(w.key + QLatin1Char('=') + w.value);
-            if (const auto header = sectionLine(w.section); !header) {
-                const QString name = nameKey(w.section);
-                QStringList &lines = newSections[name];
+            const QByteArray entry = encoded(w.key + QLatin1Char('=') + w.value);
+            const QByteArray key = comparedName(w.key);
+            if (const auto header = sectionLine(w.comparedSection); !header) {
+                QList<QByteArray> &lines = newSections[w.comparedSection];
                 if (lines.isEmpty()) {
-                    newSectionOrder << name;
-                    lines << note(QLatin1Char('[') + w.section + QLatin1Char(']'));
+                    newSectionOrder << w.comparedSection;
+                    lines << encoded(QLatin1Char('[') + w.section + QLatin1Char(']'));
                 }
                 lines << entry;
-            } else if (const auto at = keyLine(w.section, w.key)) {
+            } else if (const auto at = keyIn(sectionAt(*header), key)) {
                 const Line l = lineAt(*at);
-                if (cleanValue(decode(entryOf(l)->second)) != w.value)
-                    edits[{l.begin, 0}] = Edit{l.begin, l.contentEnd, {entry}, true};
+                if (valueOf(partsOf(l).value, l) != w.value)
+                    edits[{l.begin, 0}] = Edit{l.begin, l.contentEnd, {entry}, true, false};
             } else {
                 const Line last = lineAt(sectionAt(*header).last);
                 Edit &e = edits[{last.end, 1}];
-                if (e.lines.isEmpty() && last.end == last.contentEnd)
-                    e.lines << QString(); // a last line without a line end gets one first
                 e.at = e.skipTo = last.end;
+                e.endFirst = last.end == last.contentEnd;
                 e.lines << entry;
             }
         }
-        // An 8-bit file takes what Latin-1 holds; anything else makes the whole file UTF-8.
-        const bool toUtf8 = m_encoding == Encoding::Latin1 && !allLatin1;
-        const bool latin1 = m_encoding == Encoding::Latin1 && !toUtf8;
-        const auto encode = [latin1](const QString &text) { return latin1 ? text.toLatin1() : text.toUtf8(); };
 
         QByteArray out;
         out.reserve(m_text.size() + m_writes.size() * 64);
-        const auto copy = [&](qsizetype from, qsizetype to) {
-            const QByteArrayView bytes = bytesOf({from, to});
-            if (toUtf8)
-                out.append(QString::fromLatin1(bytes).toUtf8());
-            else
-                out.append(bytes);
-        };
-        const auto appendLines = [&](const QStringList &texts, bool endFirst) {
-            for (qsizetype i = 0; i < texts.size(); ++i) {
-                if (i == 0 && endFirst) {
-                    out.append(m_eol); // the empty first text stands for the missing line end
-                    continue;
-                }
-                out.append(encode(texts[i])).append(m_eol);
-            }
+        const auto appendLines = [&](const QList<QByteArray> &lines) {
+            for (const QByteArray &line : lines)
+                out.append(line).append(m_eol);
         };
         qsizetype copied = 0;
         for (const auto &[place, e] : edits) {
-            copy(copied, e.at);
-            if (e.replace)
-                out.append(encode(e.lines.first()));
-            else
-                appendLines(e.lines, !e.lines.isEmpty() && e.lines.first().isNull());
+            out.append(bytesOf({copied, e.at}));
+            if (e.replace) {
+                out.append(e.lines.first());
+            } else {
+                if (e.endFirst)
+                    out.append(m_eol);
+                appendLines(e.lines);
+            }
             copied = e.skipTo;
         }
-        copy(copied, m_text.size());
+        out.append(bytesOf({copied, m_text.size()}));
         if (!newSectionOrder.isEmpty()) {
-            if (!out.isEmpty() && !out.endsWith('\n') && !out.endsWith('\r'))
+            if (!out.isEmpty() && !out.endsWith('\n') && !(m_crEnds && out.endsWith('\r')))
                 out.append(m_eol);
-            for (const QString &name : newSectionOrder)
-                appendLines(newSections.value(name), false);
+            for (const QByteArray &name : newSectionOrder)
+                appendLines(newSections.value(name));
         }
         if (m_mixedLineEnds)
-            out = withLineEnds(out, m_eol);
+            out = withLineEnds(out);
 
         switch (m_encoding) {
-        case Encoding::Latin1:
-        case Encoding::Utf8:
+        case Encoding::Bytes:
             return out;
         case Encoding::Utf8Bom:
             return out.prepend(kUtf8Bom);
         case Encoding::Utf16LE:
         case Encoding::Utf16BE: {
-            const bool le = m_encoding == Encoding::Utf16LE;
-            const QString text = QString::fromUtf8(out);
-            out = QByteArray();
-            QStringEncoder utf16(le ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE);
-            return QByteArray(le ? kUtf16LEBom : kUtf16BEBom) + QByteArray(utf16.encode(text));
+            return utf16Of(out, m_encoding == Encoding::Utf16LE, m_oddByte);
         }
         }
         return out;
@@ -373,7 +545,8 @@ public:
 
 private:
     struct Write {
-        QString section;
+        QByteArray comparedSection;
+        QString section; // as written: without surrounding blanks
         QString key;
         QString value;
     };
@@ -383,30 +556,50 @@ private:
         qsizetype contentEnd = 0;
         qsizetype end = 0;
     };
+    // What a line holds: a "[name]" line's name, or a "key=value" line's key and raw value.
+    // Empty lines, comments (";") and other text hold neither.
+    struct Parts {
+        enum Kind { Other, Section, Key } kind = Other;
+        Span name;
+        Span value;
+    };
     // A section looked into: where its last non-empty line begins, and its keys.
     struct Section {
         qsizetype last = 0;
         NameList keys;
     };
 
-    Line lineAt(qsizetype begin) const
+    // The one reader of a line.
+    Q_ALWAYS_INLINE Parts partsOf(const Line &l) const
+    {
+        const Span t = trimmedSpan({l.begin, l.contentEnd});
+        if (t.size() == 0 || m_text[t.begin] == ';')
+            return {};
+        if (m_text[t.begin] == '[') {
+            const qsizetype close = indexIn({t.begin + 1, t.end}, ']');
+            if (close < 0)
+                return {};
+            return {Parts::Section, trimmedSpan({t.begin + 1, close}), {}};
+        }
+        const qsizetype eq = indexIn(t, '=');
+        if (eq < 0)
+            return {};
+        return {Parts::Key, trimmedSpan({t.begin, eq}), {eq + 1, t.end}};
+    }
+
+    // A lone CR ends a line only where most lines end so; elsewhere it is text of its line.
+    Q_ALWAYS_INLINE bool endsLine(qsizetype i) const { return m_text[i] == '\n' || (m_crEnds && m_text[i] == '\r'); }
+
+    Q_ALWAYS_INLINE Line lineAt(qsizetype begin) const
     {
         const char *p = m_text.constData();
         const qsizetype n = m_text.size();
         qsizetype i = begin;
-        if (m_loneCr) {
+        if (m_crEnds) {
             while (i < n && p[i] != '\n' && p[i] != '\r')
                 ++i;
         } else {
-            // Every CR comes before an LF: the line ends at the next LF. Short lines are the
-            // common case, long ones are searched at memchr's pace.
-            const qsizetype near = std::min(n, begin + 16);
-            while (i < near && p[i] != '\n')
-                ++i;
-            if (i == near && i < n) {
-                const void *lf = std::memchr(p + i, '\n', std::size_t(n - i));
-                i = lf ? static_cast<const char *>(lf) - p : n;
-            }
+            i = findByte(p, begin, n, '\n');
         }
         Line l{begin, i, i};
         if (i < n && p[i] == '\n') {
@@ -419,12 +612,29 @@ private:
         return l;
     }
 
-    // The line that holds the byte at.
-    qsizetype lineBegin(qsizetype at, qsizetype floor) const
+    // Where the line that holds the byte at begins, no earlier than floor (itself a line's start).
+    Q_ALWAYS_INLINE qsizetype lineStart(qsizetype at, qsizetype floor) const
     {
-        while (at > floor && m_text[at - 1] != '\n' && m_text[at - 1] != '\r')
+        while (at > floor && !endsLine(at - 1))
             --at;
         return at;
+    }
+
+    // The first line at or after from (a line's start) that holds c and that the reader finds to
+    // be of the kind; one step a line that holds c, so lines without it cost memchr's pace.
+    Q_ALWAYS_INLINE std::optional<std::pair<Line, Parts>> nextLineOf(qsizetype from, qsizetype to, char c, Parts::Kind kind) const
+    {
+        const char *p = m_text.constData();
+        for (qsizetype at = from; at < to;) {
+            const qsizetype found = findByte(p, at, to, c);
+            if (found == to)
+                break;
+            const Line l = lineAt(lineStart(found, at));
+            if (const Parts parts = partsOf(l); parts.kind == kind)
+                return std::make_pair(l, parts);
+            at = l.end;
+        }
+        return std::nullopt;
     }
 
     // One pass over the bytes for the line ends in use, then one over the "[name]" lines.
@@ -447,8 +657,6 @@ private:
         }
         const qsizetype lf = lfs - crlfs;
         const qsizetype cr = crs - crlfs;
-        m_loneCr = cr > 0;
-        m_mixedLineEnds = (lf > 0) + (cr > 0) + (crlfs > 0) > 1;
         // New lines end as most lines do; ties and a file without line ends go to CR LF.
         if (lf > crlfs && lf >= cr)
             m_eol = QByteArrayLiteral("\n");
@@ -456,253 +664,236 @@ private:
             m_eol = QByteArrayLiteral("\r");
         else
             m_eol = QByteArrayLiteral("\r\n");
+        m_crEnds = m_eol == "\r";
+        m_mixedLineEnds = (lf > 0) + (crlfs > 0) + (m_crEnds && cr > 0) > 1;
 
-        // Room for every "[name]" line there can be, so the list never moves as it grows (pages
-        // never touched take no memory).
-        m_sections.reserve(std::min<qsizetype>(std::count(p, p + n, '['), n / 3 + 1));
-        // The "[name]" lines, found from their brackets.
-        std::optional<Span> previous;
-        quint32 previousHash = 0;
+        // Room for every "[name]" line there can be (each takes three bytes at least), so the list
+        // never moves as it grows; pages never touched take no memory.
+        m_sections.reserve(n / 3 + 1);
+        RecentNames recent;
         for (qsizetype at = 0; at < n;) {
-            const Bracket h = nextBracket(at, 0);
-            at = h.goOn;
-            if (!h.name)
-                continue;
-            const quint32 hash = hashOf(*h.name);
-            // A name just like the one before cannot be the first of its kind.
-            if (!previous || hash != previousHash || bytesOf(*h.name) != bytesOf(*previous))
-                m_sections.add(hash, h.lineBegin);
-            previous = h.name;
-            previousHash = hash;
+            const auto header = nextLineOf(at, n, '[', Parts::Section);
+            if (!header)
+                break;
+            addFirst(m_sections, recent, header->second.name, header->first);
+            at = header->first.end;
         }
     }
 
-    // The first "[" at or after from, and whether it begins a "[name]" line: only blanks stand
-    // before it on its line (whose start is no earlier than floor, itself a line's start), and a
-    // "]" follows on the line; the name is what stands between them. One step a bracket, without
-    // reading the line again, so that a file of nothing but such lines costs little more than any
-    // other.
-    struct Bracket {
-        qsizetype goOn = 0;       // where the search goes on: past the bracket, or at its "]"
-        qsizetype lineBegin = 0;  // of a "[name]" line
-        std::optional<Span> name; // none when the bracket begins no "[name]" line
-    };
-    Bracket nextBracket(qsizetype from, qsizetype floor) const
+    // Adds the line to the list unless a line before it has its name.
+    Q_ALWAYS_INLINE void addFirst(NameList &names, RecentNames &recent, Span name, const Line &l) const
     {
-        const char *p = m_text.constData();
-        const qsizetype n = m_text.size();
-        const void *bracket = std::memchr(p + from, '[', std::size_t(n - from));
-        if (!bracket)
-            return {n, n, std::nullopt};
-        const qsizetype b = static_cast<const char *>(bracket) - p;
-        qsizetype start = b;
-        while (start > floor && isBlankByte(p[start - 1]) && p[start - 1] != '\n' && p[start - 1] != '\r')
-            --start;
-        if (start > floor && p[start - 1] != '\n' && p[start - 1] != '\r')
-            return {b + 1, start, std::nullopt}; // within a line
-        qsizetype close = b + 1;
-        while (close < n && p[close] != ']' && p[close] != '\n' && p[close] != '\r')
-            ++close;
-        if (close == n || p[close] != ']')
-            return {close, start, std::nullopt}; // no "]" on the line
-        return {close, start, trimmed(Span{b + 1, close})};
+        const QByteArrayView bytes = bytesOf(name);
+        bool ascii = true;
+        const quint32 hash = hashName(bytes, &ascii);
+        if (!ascii)
+            names.add(hashName(comparedNameOf(name, l)), l.begin);
+        else if (!recent.seen(hash, bytes))
+            names.add(hash, l.begin);
     }
 
-    // Where the first "[name]" line at or after from (which begins a line) begins; the text's end when
-    // there is none.
-    qsizetype nextHeader(qsizetype from) const
-    {
-        for (qsizetype at = from; at < m_text.size();) {
-            const Bracket h = nextBracket(at, from);
-            if (h.name)
-                return h.lineBegin;
-            at = h.goOn;
-        }
-        return m_text.size();
-    }
-
-    // The text with every line end made the same.
-    static QByteArray withLineEnds(const QByteArray &text, const QByteArray &eol)
+    // The text with every line end made the same: a run of text up to a line end of another style
+    // is copied at once.
+    QByteArray withLineEnds(const QByteArray &text) const
     {
         QByteArray out;
         out.reserve(text.size() + text.size() / 8);
         const char *p = text.constData();
         const qsizetype n = text.size();
+        qsizetype run = 0;
         for (qsizetype i = 0; i < n; ++i) {
-            if (p[i] == '\r') {
-                if (i + 1 < n && p[i + 1] == '\n')
-                    ++i;
-                out.append(eol);
-            } else if (p[i] == '\n') {
-                out.append(eol);
-            } else {
-                out.append(p[i]);
+            if (p[i] != '\n' && p[i] != '\r')
+                continue;
+            const qsizetype size = (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') ? 2 : 1;
+            if (size == 1 && p[i] == '\r' && !m_crEnds)
+                continue; // text of its line
+            if (QByteArrayView(p + i, size) != m_eol) {
+                out.append(p + run, i - run).append(m_eol);
+                run = i + size;
             }
+            i += size - 1;
         }
-        return out;
+        return out.append(p + run, n - run);
     }
 
     QByteArrayView bytesOf(Span s) const { return QByteArrayView(m_text.constData() + s.begin, s.size()); }
 
-    QString decode(Span s) const
+    // Each line of an 8-bit file is read on its own: as UTF-8 when it is valid UTF-8, else as
+    // Latin-1.
+    bool isUtf8Line(const Line &l) const { return m_encoding != Encoding::Bytes || bytesOf({l.begin, l.contentEnd}).isValidUtf8(); }
+
+    QString decode(Span s, const Line &l) const
     {
-        return m_encoding == Encoding::Latin1 ? QString::fromLatin1(bytesOf(s)) : QString::fromUtf8(bytesOf(s));
+        const QByteArrayView bytes = bytesOf(s);
+        if (m_encoding == Encoding::Utf16LE || m_encoding == Encoding::Utf16BE)
+            return textOfUtf16Units(bytes);
+        if (isAscii(bytes) || !isUtf8Line(l))
+            return QString::fromLatin1(bytes);
+        return QString::fromUtf8(bytes);
     }
 
-    Span trimmed(Span s) const
+    // The compared name of a name in the file (which the reader gives without surrounding blanks).
+    QByteArray comparedNameOf(Span name, const Line &l) const
     {
-        while (s.begin < s.end && isBlankByte(m_text[s.begin]))
+        const QByteArrayView bytes = bytesOf(name);
+        if (isAscii(bytes))
+            return bytes.toByteArray().toLower();
+        return decode(name, l).toCaseFolded().toUtf8();
+    }
+
+    bool isName(Span name, const Line &l, const QByteArray &compared) const
+    {
+        const QByteArrayView bytes = bytesOf(name);
+        if (isAscii(bytes))
+            return sameAsciiName(bytes, compared);
+        return comparedNameOf(name, l) == compared;
+    }
+
+    // The text of a raw value: cleaned, at most 2,047 characters. No more bytes are decoded than
+    // those characters can take (three a UTF-16 unit at most).
+    QString valueOf(Span raw, const Line &l) const
+    {
+        const QByteArrayView v = cleanedValue(bytesOf(raw));
+        const qsizetype begin = v.data() - m_text.constData();
+        const Span s{begin, begin + std::min<qsizetype>(v.size(), 3 * (kMaxValueLength + 1))};
+        return decode(s, l).left(kMaxValueLength);
+    }
+
+    std::optional<QString> fileValue(const QByteArray &section, const QByteArray &key) const
+    {
+        const auto at = keyLine(section, key);
+        if (!at)
+            return std::nullopt;
+        const Line l = lineAt(*at);
+        return valueOf(partsOf(l).value, l);
+    }
+
+    // A line the program writes: in Latin-1 into an 8-bit file whose lines beyond ASCII are all
+    // Latin-1 (when it fits, and would not read back as UTF-8), otherwise UTF-8.
+    QByteArray encoded(const QString &text) const
+    {
+        if (m_encoding == Encoding::Bytes && writesLatin1()) {
+            const bool fits = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 256; });
+            if (fits) {
+                const QByteArray latin1 = text.toLatin1();
+                if (isAscii(latin1) || !QByteArrayView(latin1).isValidUtf8())
+                    return latin1;
+            }
+        }
+        return text.toUtf8();
+    }
+
+    // Whether the file has a line in Latin-1 and none in UTF-8 (beyond ASCII).
+    bool writesLatin1() const
+    {
+        if (!m_latin1) {
+            bool latin1 = false;
+            bool utf8 = false;
+            if (QByteArrayView(m_text).isValidUtf8()) {
+                utf8 = !isAscii(m_text);
+            } else {
+                for (qsizetype at = 0; at < m_text.size() && !utf8;) {
+                    const Line l = lineAt(at);
+                    if (!isAscii(bytesOf({l.begin, l.contentEnd})))
+                        (isUtf8Line(l) ? utf8 : latin1) = true;
+                    at = l.end;
+                }
+            }
+            m_latin1 = latin1 && !utf8;
+        }
+        return *m_latin1;
+    }
+
+    Q_ALWAYS_INLINE Span trimmedSpan(Span s) const
+    {
+        while (s.begin < s.end && isBlank(m_text[s.begin]))
             ++s.begin;
-        while (s.end > s.begin && isBlankByte(m_text[s.end - 1]))
+        while (s.end > s.begin && isBlank(m_text[s.end - 1]))
             --s.end;
         return s;
     }
 
-    qsizetype indexIn(Span s, char c) const
+    Q_ALWAYS_INLINE qsizetype indexIn(Span s, char c) const
     {
-        if (s.size() <= 0)
-            return -1;
-        const void *at = std::memchr(m_text.constData() + s.begin, c, std::size_t(s.size()));
-        return at ? static_cast<const char *>(at) - m_text.constData() : -1;
-    }
-
-    bool isHeader(const Line &l) const { return sectionNameOf(l).has_value(); }
-
-    // The name of a "[name]" line.
-    std::optional<Span> sectionNameOf(const Line &l) const
-    {
-        const Span t = trimmed(Span{l.begin, l.contentEnd});
-        if (t.size() == 0 || m_text[t.begin] != '[')
-            return std::nullopt;
-        const qsizetype close = indexIn(t, ']');
-        if (close < 0)
-            return std::nullopt;
-        return trimmed(Span{t.begin + 1, close});
-    }
-
-    // Key and raw value of a "key=value" line; comments and other lines give nothing.
-    std::optional<std::pair<Span, Span>> entryOf(const Line &l) const
-    {
-        const Span t = trimmed(Span{l.begin, l.contentEnd});
-        if (t.size() == 0 || m_text[t.begin] == ';' || m_text[t.begin] == '[')
-            return std::nullopt;
-        const qsizetype eq = indexIn(t, '=');
-        if (eq < 0)
-            return std::nullopt;
-        return std::make_pair(trimmed(Span{t.begin, eq}), Span{eq + 1, t.end});
-    }
-
-    bool isAscii(Span s) const
-    {
-        const char *p = m_text.constData();
-        return std::all_of(p + s.begin, p + s.end, [](char c) { return uchar(c) < 0x80; });
-    }
-
-    quint32 hashOf(Span name) const
-    {
-        // One pass for an ASCII name, the common case; any other byte sends it to the full fold.
-        const char *p = m_text.constData();
-        quint32 h = kHashStart;
-        uchar high = 0;
-        for (qsizetype i = name.begin; i < name.end; ++i) {
-            high |= uchar(p[i]);
-            h = hashUnit(h, char16_t(uchar(foldAscii(p[i]))));
-        }
-        if (high & 0x80)
-            return hashFolded(decode(name).toCaseFolded());
-        return h;
-    }
-
-    // Whether the name in the file is the folded name.
-    bool isName(Span name, const QString &folded) const
-    {
-        if (!isAscii(name))
-            return decode(name).toCaseFolded() == folded;
-        if (name.size() != folded.size())
-            return false;
-        for (qsizetype i = 0; i < name.size(); ++i)
-            if (char16_t(uchar(foldAscii(m_text[name.begin + i]))) != folded[i].unicode())
-                return false;
-        return true;
+        const qsizetype at = findByte(m_text.constData(), s.begin, s.end, c);
+        return at < s.end ? at : -1;
     }
 
     // Where the first "[name]" line of the section begins.
-    std::optional<qsizetype> sectionLine(const QString &section) const
+    std::optional<qsizetype> sectionLine(const QByteArray &section) const
     {
-        const QString folded = nameKey(section);
-        if (const auto known = m_sectionAt.constFind(folded); known != m_sectionAt.cend())
+        if (const auto known = m_sectionAt.constFind(section); known != m_sectionAt.cend())
             return *known;
-        const auto at = m_sections.find(hashFolded(folded),
-                                        [&](qsizetype line) { return isName(*sectionNameOf(lineAt(line)), folded); });
-        m_sectionAt.insert(folded, at);
+        const auto at = m_sections.find(hashName(section), [&](qsizetype line) {
+            const Line l = lineAt(line);
+            return isName(partsOf(l).name, l, section);
+        });
+        m_sectionAt.insert(section, at);
         return at;
     }
 
     // The section of the "[name]" line, looked into the first time it is asked for: its lines run
-    // to the next "[name]" line. Its keys are found from their "=" signs, its last
-    // non-empty line from its end, so lines that are neither cost nothing each.
+    // to the next "[name]" line. Its keys are found from their "=" signs, its last non-empty line
+    // from its end, so lines that are neither cost nothing each.
     const Section &sectionAt(qsizetype header) const
     {
         if (const auto it = m_lookedInto.constFind(header); it != m_lookedInto.cend())
             return *it;
         const char *p = m_text.constData();
         const qsizetype begin = lineAt(header).end;
-        const qsizetype end = nextHeader(begin);
+        const auto next = nextLineOf(begin, m_text.size(), '[', Parts::Section);
+        const qsizetype end = next ? next->first.begin : m_text.size();
         Section s;
-        s.keys.reserve(std::min<qsizetype>(std::count(p + begin, p + end, '='), (end - begin) / 2 + 1));
+        s.keys.reserve((end - begin) / 2 + 1); // as the section list: a key line takes two bytes at least
         qsizetype lastByte = end;
-        while (lastByte > begin && isBlankByte(p[lastByte - 1]))
+        while (lastByte > begin && isBlank(p[lastByte - 1]))
             --lastByte;
-        s.last = lastByte > begin ? lineBegin(lastByte - 1, begin) : header;
-        std::optional<Span> previous;
-        quint32 previousHash = 0;
+        s.last = lastByte > begin ? lineStart(lastByte - 1, begin) : header;
+        RecentNames recent;
         for (qsizetype at = begin; at < end;) {
-            const void *eq = std::memchr(p + at, '=', std::size_t(end - at));
-            if (!eq)
+            const auto key = nextLineOf(at, end, '=', Parts::Key);
+            if (!key)
                 break;
-            // The first "=" of its line (the search starts at a line's beginning): the key is
-            // what stands before it, as entryOf() would find it, without reading the line again.
-            const qsizetype sign = static_cast<const char *>(eq) - p;
-            const qsizetype lineStart = lineBegin(sign, at);
-            at = lineAt(sign).end; // no line ends between the line's start and its "=".
-            const Span key = trimmed(Span{lineStart, sign});
-            if (key.size() > 0 && (p[key.begin] == ';' || p[key.begin] == '['))
-                continue; // a comment or a section's line
-            const quint32 hash = hashOf(key);
-            if (!previous || hash != previousHash || bytesOf(key) != bytesOf(*previous))
-                s.keys.add(hash, lineStart);
-            previous = key;
-            previousHash = hash;
+            addFirst(s.keys, recent, key->second.name, key->first);
+            at = key->first.end;
         }
         return *m_lookedInto.emplace(header, std::move(s)); // moved, not copied: the key list may be long
     }
 
+    std::optional<qsizetype> keyIn(const Section &s, const QByteArray &key) const
+    {
+        return s.keys.find(hashName(key), [&](qsizetype line) {
+            const Line l = lineAt(line);
+            return isName(partsOf(l).name, l, key);
+        });
+    }
+
     // Where the first line of the key in the section begins.
-    std::optional<qsizetype> keyLine(const QString &section, const QString &key) const
+    std::optional<qsizetype> keyLine(const QByteArray &section, const QByteArray &key) const
     {
         const auto header = sectionLine(section);
         if (!header)
             return std::nullopt;
-        const QString folded = nameKey(key);
-        return sectionAt(*header).keys.find(hashFolded(folded),
-                                            [&](qsizetype line) { return isName(entryOf(lineAt(line))->first, folded); });
+        return keyIn(sectionAt(*header), key);
     }
 
-    static QString writeKey(const QString &section, const QString &key)
-    {
-        return nameKey(section) + QLatin1Char('\n') + nameKey(key);
-    }
+    static QByteArray writeKey(const QByteArray &section, const QByteArray &key) { return section + '\n' + key; }
+
+    // A name as a write puts it into the file: without surrounding blanks.
+    static QString writtenName(const QString &name) { return QString::fromUtf8(trimmed(name.toUtf8())); }
 
     QByteArray m_text;
-    Encoding m_encoding = Encoding::Utf8;
+    Encoding m_encoding = Encoding::Bytes;
+    QByteArray m_oddByte; // a UTF-16 file's last byte when their number is odd
     QByteArray m_eol;
-    bool m_loneCr = false;        // some line ends with CR alone
+    bool m_crEnds = false;        // a CR alone ends a line
     bool m_mixedLineEnds = false; // lines end in more than one way
+    mutable std::optional<bool> m_latin1;
     NameList m_sections;
-    mutable QHash<QString, std::optional<qsizetype>> m_sectionAt; // the sections asked for
+    mutable QHash<QByteArray, std::optional<qsizetype>> m_sectionAt; // the sections asked for
     mutable QHash<qsizetype, Section> m_lookedInto;
     QList<Write> m_writes;
-    QHash<QString, qsizetype> m_writeAt;
+    QHash<QByteArray, qsizetype> m_writeAt;
 };
 
 IniFile::IniFile(const QString &fileName) : m_fileName(fileName) {}
@@ -714,6 +905,12 @@ std::unique_ptr<IniFile::Content> IniFile::load() const
     WholeFile whole = readWholeFile(m_fileName, kMaxFileSize);
     switch (whole.failure) {
     case WholeFile::None:
+        // Its mark begins like UTF-16's: read as UTF-16, every setting would fall to its default
+        // and a save would add lines of another encoding.
+        if (startsWithUtf32Mark(whole.bytes)) {
+            m_lastError = QStringLiteral("The file is in UTF-32, which this program does not read.");
+            return nullptr;
+        }
         return std::make_unique<Content>(std::move(whole.bytes));
     case WholeFile::Open:
         // Only a missing file reads as empty; one that exists but cannot be read is an error, so
@@ -858,3 +1055,4 @@ void setSettingsFilePath(const QString &path)
 }
 
 } // namespace platform
+

@@ -9,11 +9,15 @@
 // the old one's owner and group, and a read-only file is never replaced.
 //
 // The file keeps its encoding: UTF-16 (little or big endian) when it begins with that byte-order
-// mark, UTF-8 when it begins with the UTF-8 mark or its bytes are UTF-8, else 8-bit (Latin-1), the
-// lines of an 8-bit or UTF-8 file staying byte for byte. A value that the 8-bit encoding cannot
-// hold turns the whole file into UTF-8, so a file never holds two encodings. Lines end with CR LF,
-// LF or CR alone; a write ends every line the way most of the file's lines end (CR LF for a new
-// file), so a file never holds two line-end styles either.
+// mark, UTF-8 when it begins with the UTF-8 mark; otherwise each line is read on its own, as UTF-8
+// when it is valid UTF-8, else as Latin-1. A file that begins with a UTF-32 mark is not read.
+// Lines the program does not change keep their bytes (in UTF-16 their units, a surrogate without
+// its partner or a last odd byte too). A line the program writes into an 8-bit file is Latin-1
+// when the file's lines beyond ASCII are all Latin-1 and the text fits, else UTF-8. Lines end
+// with LF or CR LF, or with CR alone in a file whose lines mostly end so (elsewhere a lone CR is
+// text of its line); a write ends every line the way most of the file's lines end (CR LF for a
+// new file), so a file never holds two line-end styles. A value never breaks its line: each CR
+// and LF in it is written as a blank.
 //
 // An update (beginUpdate ... commitUpdate) gathers many writes into one replacement of the file,
 // so that a save of many keys is whole or not at all; begun and cancelled, it reads the file once
@@ -50,7 +54,7 @@ public:
 
     bool sectionExists(const QString &section) const;
     bool valueExists(const QString &section, const QString &key) const;
-    QStringList readSection(const QString &section) const; // the key names, in file order
+    QStringList readSection(const QString &section) const; // the key names, each once, in file order
 
     // Each write returns false when the file could not be read or written; the file is then as it
     // was. A file that exists but cannot be read is never replaced, nor one that the write would
@@ -60,7 +64,7 @@ public:
     bool writeBool(const QString &section, const QString &key, bool value);
 
     // Starts gathering writes: reads the file once (false when it exists but cannot be read:
-    // unreadable, larger than maxFileSize, or no file at all but a folder).
+    // unreadable, larger than maxFileSize, in UTF-32, or no file at all but a folder).
     // Until commitUpdate or cancelUpdate, writes change the gathered lines only and cannot fail,
     // and reads see the gathered lines.
     bool beginUpdate();

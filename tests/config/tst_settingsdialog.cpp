@@ -14,7 +14,9 @@
 #include "paintcounter.h"
 #include "testmain.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -276,6 +278,30 @@ private slots:
         FormSettings->close();
         showDialog();
         QCOMPARE(FormSettings->EditUserID->text(), QStringLiteral("VK7NEW"));
+    }
+
+    // A grid pasted with a line break and more is saved on its own line: no section or key of
+    // the paste reaches the file, and a restart reads every setting as it was saved.
+    void pastedLineBreakStaysInItsValue()
+    {
+        FlagAutoTune = true;
+        showDialog();
+        FormSettings->Editeditgrid->clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("FN31\r\n[Form]"));
+        FormSettings->Editeditgrid->setFocus();
+        QTest::keySequence(FormSettings->Editeditgrid, QKeySequence::Paste);
+        QCOMPARE(MyGrid, QStringLiteral("FN31\r\n[Form]"));
+        QTest::mouseClick(FormSettings->SpeedButtonSave, Qt::LeftButton);
+        QFile f(platform::settingsFilePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray saved = f.readAll();
+        QCOMPARE(saved.split('\n').count("[Form]\r"), 1); // one line [Form], the section's
+        QVERIFY(saved.contains("\r\nMy Grid=FN31  [Form]\r\n"));
+        FlagAutoTune = false;
+        MyGrid.clear();
+        QTest::mouseClick(FormSettings->SpeedButtonLoad, Qt::LeftButton);
+        QVERIFY(FlagAutoTune);
+        QCOMPARE(MyGrid, QStringLiteral("FN31  [Form]"));
     }
 
     void closeRepaintsBothSpotGridsAndHides()

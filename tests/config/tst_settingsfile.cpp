@@ -345,7 +345,8 @@ private slots:
 
     // A settings file an editor saved as UTF-16 ("Unicode") or with CR alone at line ends is the
     // operator's settings all the same: read at start, services included, and saved back whole in
-    // its own encoding and line ends, one [Items] section and no line in another encoding.
+    // its own encoding and line ends, one [Items] section; a line another program left in another
+    // encoding is read as such and keeps its bytes.
     void settingsFileOfAnyEncodingIsReadAtStartAndSavedInIt_data()
     {
         QTest::addColumn<QString>("encoding");
@@ -353,12 +354,19 @@ private slots:
         QTest::newRow("UTF-16 LE") << "UTF-16LE" << "\r\n";
         QTest::newRow("UTF-16 BE") << "UTF-16BE" << "\r\n";
         QTest::newRow("CR alone") << "UTF-8" << "\r";
+        // Another program's edit: one line in Latin-1, the others in UTF-8.
+        QTest::newRow("UTF-8, one line Latin-1") << "UTF-8, one line Latin-1" << "\r\n";
     }
     void settingsFileOfAnyEncodingIsReadAtStartAndSavedInIt()
     {
         QFETCH(QString, encoding);
         QFETCH(QString, eol);
-        const auto encode = [&](const QString &text) { return testsupport::editorFile(text, encoding, eol); };
+        const QByteArray latin1Line = ";caf\xe9" + eol.toLatin1();
+        const auto encode = [&](const QString &text) {
+            if (encoding == "UTF-8, one line Latin-1")
+                return latin1Line + testsupport::editorFile(text, "UTF-8", eol);
+            return testsupport::editorFile(text, encoding, eol);
+        };
         const auto decode = [&](const QByteArray &bytes) -> QString {
             if (encoding == "UTF-16LE" && bytes.startsWith("\xFF\xFE"))
                 return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
@@ -366,6 +374,8 @@ private slots:
                 return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
             if (encoding == "UTF-8")
                 return QString::fromUtf8(bytes);
+            if (encoding == "UTF-8, one line Latin-1" && bytes.startsWith(latin1Line))
+                return QString::fromUtf8(bytes.mid(latin1Line.size()));
             return QStringLiteral("(not in its encoding)");
         };
         writeFile(path(), encode(QStringLiteral("[Items]\nMy call=VK3\u00dcNI\n[Colours]\nHot=0x123456\n"
@@ -427,6 +437,8 @@ private slots:
         QTest::newRow("beyond the size bound") << "too large" << "The file is larger than 16 MiB.";
         // Opened to read, a FIFO waits for a writer: the program would never show its window.
         QTest::newRow("a FIFO") << "FIFO" << "It is a FIFO, not an ordinary file.";
+        // Read as UTF-16, its mark's first bytes, it would give every setting its default.
+        QTest::newRow("UTF-32") << "UTF-32" << "The file is in UTF-32, which this program does not read.";
     }
     void unreadableSettingsFileIsReportedAtStart()
     {
@@ -440,6 +452,9 @@ private slots:
             fifo = std::make_unique<testsupport::BlockingFifo>(path());
             if (!fifo->made())
                 QSKIP("this system makes no FIFOs");
+        } else if (kind == "UTF-32") {
+            writeFile(path(), QByteArray("\xFF\xFE\0\0", 4)
+                                  + QByteArray(QStringEncoder(QStringEncoder::Utf32LE).encode(u"[Items]\r\nMy call=VK3BIG\r\n")));
         } else {
             writeFile(path(), "[Items]\r\nMy call=VK3BIG\r\n");
             QFile f(path());

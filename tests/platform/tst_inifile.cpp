@@ -172,14 +172,180 @@ private slots:
                                                        "[Services]\nQRZ=http://127.0.0.1:9/qrz\n[Form]\nNuv Top=5\n")));
     }
 
-    // Latin-1 cannot hold every value: the file then becomes UTF-8 as a whole, its old lines too.
-    void valueBeyondLatin1TurnsTheWholeFileIntoUtf8()
+    // A file without a byte-order mark is read line by line (UTF-8 where a line is valid UTF-8,
+    // else Latin-1), as another program's edit may leave it. Lines not written keep their bytes; a
+    // written line is Latin-1 in a file whose lines beyond ASCII are all Latin-1 and UTF-8
+    // elsewhere, or where Latin-1 cannot hold it or would read back as something else.
+    void eachLineIsReadInItsOwnEncoding_data()
     {
-        writeFile(path(), "[Directories]\r\nFiles=C:\\M\xfcller\r\n");
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QByteArray>("callLine");
+        const QByteArray utf8 = "[Directories]\r\n;caf\xe9\r\nFiles=C:\\M\xc3\xbcller\r\n[Items]\r\n";
+        const QByteArray latin1 = "[Directories]\r\n;caf\xe9\r\nFiles=C:\\M\xfcller\r\n[Items]\r\n";
+        const QByteArray ascii = "[Directories]\r\n;cafe\r\nFiles=C:\\M\xc3\xbcller\r\n[Items]\r\n";
+        QTest::newRow("UTF-8 with a Latin-1 line") << utf8 << QStringLiteral("VK9\u00d6X") << QByteArray("VK9\xc3\x96X");
+        QTest::newRow("Latin-1") << latin1 << QStringLiteral("VK9\u00d6X") << QByteArray("VK9\xd6X");
+        QTest::newRow("Latin-1, a value beyond it") << latin1 << QStringLiteral("VK1\u03a9") << QByteArray("VK1\xce\xa9");
+        QTest::newRow("Latin-1, a value that would read as UTF-8")
+            << latin1 << QStringLiteral("\u00c3\u0096") << QByteArray("\xc3\x83\xc2\x96");
+        QTest::newRow("UTF-8 without a Latin-1 line") << ascii << QStringLiteral("VK9\u00d6X") << QByteArray("VK9\xc3\x96X");
+    }
+    void eachLineIsReadInItsOwnEncoding()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, call);
+        QFETCH(QByteArray, callLine);
+        writeFile(path(), before + "My call=VK1AA\r\n");
         IniFile ini(path());
-        QVERIFY(ini.writeString("Items", "My call", QStringLiteral("VK1\u03a9")));
-        QCOMPARE(readFile(path()), QStringLiteral("[Directories]\r\nFiles=C:\\M\u00fcller\r\n[Items]\r\nMy call=VK1\u03a9\r\n").toUtf8());
         QCOMPARE(ini.readString("Directories", "Files", {}), QStringLiteral("C:\\M\u00fcller"));
+        QVERIFY(ini.writeString("Items", "My call", call));
+        QCOMPARE(readFile(path()), before + "My call=" + callLine + "\r\n");
+        const IniFile again(path());
+        QCOMPARE(again.readString("Items", "My call", {}), call);
+        QCOMPARE(again.readString("Directories", "Files", {}), QStringLiteral("C:\\M\u00fcller"));
+    }
+
+    // A value with a line break (a paste) stays on its line: each CR and LF is written as a blank,
+    // and no line of it can start a section or a key.
+    void lineBreaksOfAValueAreWrittenAsBlanks()
+    {
+        writeFile(path(), "[Items]\r\nMy Grid=QF22\r\nAuto tune radio=1\r\n");
+        IniFile ini(path());
+        QVERIFY(ini.writeString("Items", "My Grid", "FN31\r\n[Form]\rX=1\nY"));
+        QVERIFY(ini.beginUpdate());
+        ini.writeString("Items", "My call", "VK1\n[Items]");
+        QCOMPARE(ini.readString("Items", "My call", {}), QStringLiteral("VK1 [Items]"));
+        QVERIFY(ini.commitUpdate());
+        QCOMPARE(readFile(path()), QByteArray("[Items]\r\nMy Grid=FN31  [Form] X=1 Y\r\nAuto tune radio=1\r\n"
+                                              "My call=VK1 [Items]\r\n"));
+        QCOMPARE(ini.readString("Items", "My Grid", {}), QStringLiteral("FN31  [Form] X=1 Y"));
+        QCOMPARE(ini.readBool("Items", "Auto tune radio", false), true);
+    }
+
+    // A CR alone ends a line only in a file whose lines mostly end so; elsewhere it is text of its
+    // line, and the line is written back as it was (a file of CR CR LF line ends is not doubled).
+    void loneCrEndsALineOnlyWhereLinesEndSo_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("CR LF") << QByteArray("[S]\r\nA=x\ry\r\nB=1\r\n") << "x\ry" << QByteArray("[S]\r\nA=x\ry\r\nB=2\r\nC=3\r\n");
+        QTest::newRow("LF") << QByteArray("[S]\nA=x\ry\nB=1\n") << "x\ry" << QByteArray("[S]\nA=x\ry\nB=2\nC=3\n");
+        QTest::newRow("CR CR LF") << QByteArray("[S]\r\r\nA=x\r\r\nB=1\r\r\n") << "x"
+                                  << QByteArray("[S]\r\r\nA=x\r\r\nB=2\r\nC=3\r\n");
+        QTest::newRow("CR alone") << QByteArray("[S]\rA=x\ry\rB=1\r") << "x" << QByteArray("[S]\rA=x\ry\rB=2\rC=3\r");
+        // Line ends are made alike, a lone CR within a line kept.
+        QTest::newRow("CR LF and LF") << QByteArray("[S]\r\nA=x\ry\nB=1\r\n") << "x\ry"
+                                      << QByteArray("[S]\r\nA=x\ry\r\nB=2\r\nC=3\r\n");
+        QTest::newRow("CR alone and LF") << QByteArray("[S]\rA=x\ry\nB=1\r") << "x" << QByteArray("[S]\rA=x\ry\rB=2\rC=3\r");
+    }
+    void loneCrEndsALineOnlyWhereLinesEndSo()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, a);
+        QFETCH(QByteArray, after);
+        writeFile(path(), before);
+        IniFile ini(path());
+        QCOMPARE(ini.readString("S", "A", {}), a);
+        QVERIFY(ini.beginUpdate());
+        ini.writeString("S", "A", a); // the value it holds: its line stays
+        ini.writeInteger("S", "B", 2);
+        ini.writeInteger("S", "C", 3);
+        QVERIFY(ini.commitUpdate());
+        QCOMPARE(readFile(path()), after);
+    }
+
+    // In UTF-16, lines not written keep their units, a surrogate without its partner too, and a
+    // last odd byte stays at the end.
+    void utf16LinesNotWrittenKeepTheirUnits_data()
+    {
+        QTest::addColumn<bool>("littleEndian");
+        QTest::newRow("little endian") << true;
+        QTest::newRow("big endian") << false;
+    }
+    void utf16LinesNotWrittenKeepTheirUnits()
+    {
+        QFETCH(bool, littleEndian);
+        const auto utf16 = [&](const QString &text) {
+            QByteArray out;
+            for (const QChar c : text) {
+                const char lo = char(c.unicode() & 0xFF);
+                const char hi = char(c.unicode() >> 8);
+                out.append(littleEndian ? lo : hi).append(littleEndian ? hi : lo);
+            }
+            return out;
+        };
+        const QString loneHigh(QChar(0xD801));
+        const QString loneLow(QChar(0xDC01));
+        const QString pair = QStringLiteral("\U0001F600");
+        const QByteArray head = utf16(QStringLiteral("\ufeff;") + loneHigh + QStringLiteral("x") + loneLow + pair
+                                      + QStringLiteral("\r\n[Items]\r\nNote=") + loneLow + QStringLiteral("\r\nMy call="));
+        writeFile(path(), head + utf16(QStringLiteral("VK1AA\r\n")) + "\x07");
+        IniFile ini(path());
+        QCOMPARE(ini.readString("Items", "Note", {}), loneLow);
+        QVERIFY(ini.writeString("Items", "My call", QStringLiteral("VK2\u00c9")));
+        QCOMPARE(readFile(path()), head + utf16(QStringLiteral("VK2\u00c9\r\n")) + "\x07");
+        QCOMPARE(ini.readString("Items", "My call", {}), QStringLiteral("VK2\u00c9"));
+    }
+
+    // A UTF-32 file begins like a UTF-16 one: it is refused, saying why, not read as UTF-16 (every
+    // setting would fall to its default) nor written.
+    void utf32FileIsRefused_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::newRow("little endian") << "UTF-32LE";
+        QTest::newRow("big endian") << "UTF-32BE";
+    }
+    void utf32FileIsRefused()
+    {
+        QFETCH(QString, encoding);
+        const bool le = encoding == "UTF-32LE";
+        QStringEncoder utf32(le ? QStringEncoder::Utf32LE : QStringEncoder::Utf32BE);
+        const QByteArray before = QByteArray(le ? "\xFF\xFE\0\0" : "\0\0\xFE\xFF", 4)
+            + QByteArray(utf32.encode(QStringLiteral("[Items]\r\nMy call=VK1AA\r\n")));
+        writeFile(path(), before);
+        IniFile ini(path());
+        QVERIFY(!ini.beginUpdate());
+        QCOMPARE(ini.lastError(), QStringLiteral("The file is in UTF-32, which this program does not read."));
+        QCOMPARE(ini.readString("Items", "My call", "dflt"), QStringLiteral("dflt"));
+        QVERIFY(!ini.writeString("Items", "My call", "VK2BB"));
+        QCOMPARE(readFile(path()), before);
+    }
+
+    // A name may stand on many lines, in any case and order: the first line of a section or key
+    // is the one read and written, however many names there are and however often they are
+    // looked up, and a section's keys are listed once each.
+    void firstLineOfANameIsTheOneUsed()
+    {
+        QByteArray text = "[Items]\r\n";
+        QStringList names;
+        for (int i = 0; i < 600; ++i)
+            names << (i % 3 == 0 ? QStringLiteral("k\u00e9y %1").arg(i) : QStringLiteral("key %1").arg(i));
+        for (int round = 0; round < 3; ++round)
+            for (int i = 0; i < names.size(); ++i) {
+                const int at = (i * 7 + round * 11) % names.size(); // each round in another order
+                const QString name = round == 1 ? names[at].toUpper() : names[at];
+                text += name.toUtf8() + "=" + QByteArray::number(round * 1000 + at) + "\r\n";
+            }
+        text += "=empty\r\n[]\r\nk=in empty\r\n[items]\r\nkey 0=later section\r\n[]\r\nk=later\r\n";
+        writeFile(path(), text);
+        IniFile ini(path());
+        QVERIFY(ini.beginUpdate());
+        QStringList expected; // in the order of their first lines
+        for (int i = 0; i < names.size(); ++i)
+            expected << names[(i * 7) % names.size()];
+        QCOMPARE(ini.readSection("ITEMS"), expected + QStringList{QString()});
+        for (int i = 0; i < names.size(); ++i)
+            QCOMPARE(ini.readInteger("Items", names[i].toUpper(), -1), i);
+        QCOMPARE(ini.readString("Items", "", {}), QStringLiteral("empty"));
+        QCOMPARE(ini.readString(" ", "k", {}), QStringLiteral("in empty"));
+        ini.writeInteger("Items", names[5], 5005);
+        ini.writeString("", "k", "new");
+        QVERIFY(ini.commitUpdate());
+        text.replace("\r\n" + names[5].toUtf8() + "=5\r\n", "\r\n" + names[5].toUtf8() + "=5005\r\n");
+        text.replace("k=in empty", "k=new");
+        QCOMPARE(readFile(path()), text);
     }
 
     // A write never makes a file that the next read would refuse as too large; the file stays.
