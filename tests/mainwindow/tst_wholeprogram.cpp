@@ -540,6 +540,36 @@ private slots:
         QCOMPARE(testsupport::readFile(run.settingsFile()), mended);
     }
 
+    // A settings file of UTF-8 lines with one line another program wrote in Latin-1 is read a
+    // line at a time, each in its own encoding, and Exit leaves the lines it does not change as
+    // they were.
+    void aFileOfMixedEncodingsReadsAsWritten()
+    {
+        NEED_OTHER_RUN();
+        OtherRun run;
+        const QByteArray latin1Line = ";caf\xe9 noted by another program\r\n";
+        testsupport::writeFile(run.settingsFile(),
+                               (servicesText() + portsText()
+                                + QStringLiteral("[Items]\r\nMy call=VK9\u00d6X\r\nNuv Spots=0\r\nPOTA Spots=0\r\n"))
+                                       .toUtf8()
+                                   + latin1Line);
+        startOtherRun(run);
+        if (QTest::currentTestFailed())
+            return;
+        QString title;
+        QVERIFY2(waitUntil(
+                     [&] {
+                         title = run.driver.call({"title", "LabelSBtime"}).text;
+                         return title.startsWith(QStringLiteral("VK9\u00d6X's "));
+                     },
+                     10000),
+                 qPrintable(title));
+        exitOtherRun(run);
+        const QByteArray saved = testsupport::readFile(run.settingsFile());
+        QVERIFY2(saved.contains("My call=VK9\xc3\x96X\r\n"), saved.left(400).constData());
+        QVERIFY(saved.contains(latin1Line));
+    }
+
     // A value the program cannot apply costs no other setting: the start names it in its one box
     // and reads the operator's key and identity all the same, and Exit keeps them in the file.
     void aRefusedValueCostsNoOtherSetting()
