@@ -534,10 +534,17 @@ private slots:
     }
 
     // After the rename the folder is synced, so that a power cut just after a save cannot bring
-    // the former file back: at the folder's sync the file already holds the new text.
+    // the former file back: at the folder's sync the file already holds the new text. A folder
+    // that cannot be synced does not fail the save: its new file is in place, and no box says
+    // otherwise.
     void aSaveSyncsItsFolderAfterTheRename_data()
     {
-        addCommandRows(kSaveCommands);
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("syncError");
+        for (const char *command : kSaveCommands) {
+            QTest::addRow("%s", command) << QString::fromLatin1(command) << 0;
+            QTest::addRow("%s, folder sync fails", command) << QString::fromLatin1(command) << int(EIO);
+        }
     }
     void aSaveSyncsItsFolderAfterTheRename()
     {
@@ -545,19 +552,21 @@ private slots:
         QSKIP("watches the system's fsync calls");
 #else
         QFETCH(QString, command);
+        QFETCH(int, syncError);
         QTemporaryDir dir;
         m_picked = dir.filePath(QStringLiteral("durable"));
         const QString path = commandFile(command, m_picked);
         testsupport::writeFile(path, "the former text\r\n");
         struct stat folder {};
         QCOMPARE(::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder), 0);
-        FolderSyncWatch watch{folder.st_dev, folder.st_ino, path, {}};
+        FolderSyncWatch watch{folder.st_dev, folder.st_ino, path, {}, syncError};
         g_folderSyncs = &watch;
         saveCommand(command)(m_picked);
         g_folderSyncs = nullptr;
+        QTest::qWait(50); // an error box opens after the command
         QVERIFY2(testsupport::errorBoxes().isEmpty(), qPrintable(testsupport::errorBoxes().join('\n')));
         const QByteArray now = readFile(path);
-        QVERIFY(now != "the former text\r\n");
+        QVERIFY(!now.isEmpty() && now != "the former text\r\n");
         QVERIFY2(watch.seen.contains(now), qPrintable(QString::number(watch.seen.size()) + " folder syncs"));
 #endif
     }
@@ -611,36 +620,6 @@ private slots:
         QCOMPARE(shownBy(command), before);
         QTest::qWait(kind == QLatin1String("FIFO") ? 100 : 0);
         QVERIFY2(!writerLetGo, "the load opened the FIFO");
-#endif
-    }
-
-    // A save whose new file is in place but whose folder could not be synced after the rename is
-    // done: no error box, and the file holds the new text.
-    void aSaveWhoseFolderCannotBeSyncedIsDone_data()
-    {
-        addCommandRows(kSaveCommands);
-    }
-    void aSaveWhoseFolderCannotBeSyncedIsDone()
-    {
-#ifndef Q_OS_LINUX
-        QSKIP("watches the system's fsync calls");
-#else
-        QFETCH(QString, command);
-        QTemporaryDir dir;
-        m_picked = dir.filePath(QStringLiteral("unsynced"));
-        const QString path = commandFile(command, m_picked);
-        testsupport::writeFile(path, "the former text\r\n");
-        struct stat folder {};
-        QCOMPARE(::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder), 0);
-        FolderSyncWatch watch{folder.st_dev, folder.st_ino, path, {}, EIO};
-        g_folderSyncs = &watch;
-        saveCommand(command)(m_picked);
-        g_folderSyncs = nullptr;
-        QVERIFY(!watch.seen.isEmpty());
-        QTest::qWait(50); // an error box opens after the command
-        QVERIFY2(testsupport::errorBoxes().isEmpty(), qPrintable(testsupport::errorBoxes().join('\n')));
-        const QByteArray now = readFile(path);
-        QVERIFY(!now.isEmpty() && now != "the former text\r\n");
 #endif
     }
 

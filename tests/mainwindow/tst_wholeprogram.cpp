@@ -181,6 +181,19 @@ class TestWholeProgram : public QObject {
         QCOMPARE(boxes.count(text), 1);
     }
 
+    // Waits until the other run's main window names this call in its caption.
+    static void waitForCaption(OtherRun &run, const QString &call)
+    {
+        QString title;
+        QVERIFY2(waitUntil(
+                     [&] {
+                         title = run.driver.call({"title", "LabelSBtime"}).text;
+                         return title.startsWith(call + QStringLiteral("'s "));
+                     },
+                     10000),
+                 qPrintable(title));
+    }
+
     // Chooses Exit in the other run, answers "Are you sure ?" with OK, and waits for its end.
     static void exitOtherRun(OtherRun &run)
     {
@@ -556,14 +569,7 @@ private slots:
         startOtherRun(run);
         if (QTest::currentTestFailed())
             return;
-        QString title;
-        QVERIFY2(waitUntil(
-                     [&] {
-                         title = run.driver.call({"title", "LabelSBtime"}).text;
-                         return title.startsWith(QStringLiteral("VK9\u00d6X's "));
-                     },
-                     10000),
-                 qPrintable(title));
+        waitForCaption(run, QStringLiteral("VK9\u00d6X"));
         exitOtherRun(run);
         const QByteArray saved = testsupport::readFile(run.settingsFile());
         QVERIFY2(saved.contains("My call=VK9\xc3\x96X\r\n"), saved.left(400).constData());
@@ -586,14 +592,7 @@ private slots:
             return;
         DRIVE_WITH(run.driver, {"answer", "Btnok"});
         waitForBox(run, QStringLiteral("KYT Log error|Loading ini file\n[Alerts] Date=-3"));
-        QString title;
-        QVERIFY2(waitUntil(
-                     [&] {
-                         title = run.driver.call({"title", "LabelSBtime"}).text;
-                         return title.startsWith(QStringLiteral("VK7BAD's "));
-                     },
-                     10000),
-                 qPrintable(title));
+        waitForCaption(run, QStringLiteral("VK7BAD"));
         QCOMPARE(run.driver.call({"boxes"}).text.count(QStringLiteral("Loading ini file")), 1);
         exitOtherRun(run);
         const auto items = readIni(run.settingsFile()).value(QStringLiteral("Items"));
