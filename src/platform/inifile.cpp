@@ -708,7 +708,13 @@ private:
             if (size == 1 && p[i] == '\r' && !m_crEnds)
                 continue; // text of its line
             if (QByteArrayView(p + i, size) != m_eol) {
-                out.append(p + run, i - run).append(m_eol);
+                // CRs just before a CR LF that becomes LF go with it: kept as text, they would make
+                // a CR LF again, which the next save would take one more CR from.
+                qsizetype textEnd = i;
+                if (size == 2 && !m_crEnds)
+                    while (textEnd > run && p[textEnd - 1] == '\r')
+                        --textEnd;
+                out.append(p + run, textEnd - run).append(m_eol);
                 run = i + size;
             }
             i += size - 1;
