@@ -508,6 +508,14 @@ public:
             for (const QByteArray &line : lines)
                 out.append(line).append(m_eol);
         };
+        // Gives a last line without a line end one. Where lines end in LF, CRs at the end of that
+        // line would make the LF a CR LF, which the next save would make LF again: they go.
+        const auto endLastLine = [&] {
+            if (m_eol == "\n")
+                while (out.endsWith('\r'))
+                    out.chop(1);
+            out.append(m_eol);
+        };
         qsizetype copied = 0;
         for (const auto &[place, e] : edits) {
             out.append(bytesOf({copied, e.at}));
@@ -515,7 +523,7 @@ public:
                 out.append(e.lines.first());
             } else {
                 if (e.endFirst)
-                    out.append(m_eol);
+                    endLastLine();
                 appendLines(e.lines);
             }
             copied = e.skipTo;
@@ -523,7 +531,7 @@ public:
         out.append(bytesOf({copied, m_text.size()}));
         if (!newSectionOrder.isEmpty()) {
             if (!out.isEmpty() && !out.endsWith('\n') && !(m_crEnds && out.endsWith('\r')))
-                out.append(m_eol);
+                endLastLine();
             for (const QByteArray &name : newSectionOrder)
                 appendLines(newSections.value(name));
         }

@@ -240,6 +240,9 @@ private slots:
                                       << QByteArray("[S]\r\nA=x\ry\r\nB=2\r\nC=3\r\n");
         QTest::newRow("CR alone and LF") << QByteArray("[S]\rA=x\ry\nB=1\r") << "x" << QByteArray("[S]\rA=x\ry\rB=2\rC=3\r");
         // A CR CR LF among LF lines becomes LF at once, not one CR a save.
+        // CRs ending a last line without a line end would turn the LF a save gives it into CR LF.
+        QTest::newRow("LF, a last line ending in CR") << QByteArray("[S]\nA=x\ry\nB=1\n;c\r") << "x\ry"
+                                                      << QByteArray("[S]\nA=x\ry\nB=2\n;c\nC=3\n");
         QTest::newRow("LF and CR CR LF") << QByteArray("[S]\nA=x\ry\nB=1\nD=4\r\r\n") << "x\ry"
                                          << QByteArray("[S]\nA=x\ry\nB=2\nD=4\nC=3\n");
     }
