@@ -25,12 +25,12 @@ constexpr qint64 kMaxFileSize = IniFile::maxFileSize;
 
 // The file is read as bytes (a UTF-16 file as UTF-8, see Content): a blank is any byte up to 32,
 // which is the same character in every encoding the file may have.
-bool isBlank(char c)
+Q_ALWAYS_INLINE bool isBlank(char c)
 {
     return uchar(c) <= 32;
 }
 
-QByteArrayView trimmed(QByteArrayView s)
+Q_ALWAYS_INLINE QByteArrayView trimmed(QByteArrayView s)
 {
     qsizetype b = 0;
     qsizetype e = s.size();
@@ -768,9 +768,7 @@ private:
     QString valueOf(Span raw, const Line &l) const
     {
         const QByteArrayView v = cleanedValue(bytesOf(raw));
-        const qsizetype begin = v.data() - m_text.constData();
-        const Span s{begin, begin + std::min<qsizetype>(v.size(), 3 * (kMaxValueLength + 1))};
-        return decode(s, l).left(kMaxValueLength);
+        return decode(spanOf(v.first(std::min<qsizetype>(v.size(), 3 * (kMaxValueLength + 1)))), l).left(kMaxValueLength);
     }
 
     std::optional<QString> fileValue(const QByteArray &section, const QByteArray &key) const
@@ -818,14 +816,12 @@ private:
         return *m_latin1;
     }
 
-    Q_ALWAYS_INLINE Span trimmedSpan(Span s) const
+    Q_ALWAYS_INLINE Span spanOf(QByteArrayView v) const
     {
-        while (s.begin < s.end && isBlank(m_text[s.begin]))
-            ++s.begin;
-        while (s.end > s.begin && isBlank(m_text[s.end - 1]))
-            --s.end;
-        return s;
+        const qsizetype begin = v.data() - m_text.constData();
+        return {begin, begin + v.size()};
     }
+    Q_ALWAYS_INLINE Span trimmedSpan(Span s) const { return spanOf(trimmed(bytesOf(s))); }
 
     Q_ALWAYS_INLINE qsizetype indexIn(Span s, char c) const
     {

@@ -229,36 +229,45 @@ ReplacedFile replaceFile(const QString &path, const QByteArray &bytes,
     return {ReplacedFile::None, syncFolder(target).value_or(QString()), true};
 }
 
-QString notOrdinaryFileReason(const QString &path)
+namespace {
+QString notOrdinaryReason(const char *what)
 {
-    const auto reason = [](const char *what) {
-        return QStringLiteral("It is %1, not an ordinary file.").arg(QLatin1String(what));
-    };
+    return QStringLiteral("It is %1, not an ordinary file.").arg(QLatin1String(what));
+}
+} // namespace
+
 #ifdef Q_OS_UNIX
-    struct stat st {};
-    if (!statTarget(path, st))
-        return QString();
-    switch (st.st_mode & S_IFMT) {
+QString notOrdinaryFileReason(unsigned mode)
+{
+    switch (mode & S_IFMT) {
     case S_IFREG:
         return QString();
     case S_IFDIR:
-        return reason("a folder");
+        return notOrdinaryReason("a folder");
     case S_IFIFO:
-        return reason("a FIFO");
+        return notOrdinaryReason("a FIFO");
     case S_IFCHR:
-        return reason("a character device");
+        return notOrdinaryReason("a character device");
     case S_IFBLK:
-        return reason("a block device");
+        return notOrdinaryReason("a block device");
     case S_IFSOCK:
-        return reason("a socket");
+        return notOrdinaryReason("a socket");
     default:
         return QStringLiteral("It is not an ordinary file.");
     }
+}
+#endif
+
+QString notOrdinaryFileReason(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    return statTarget(path, st) ? notOrdinaryFileReason(unsigned(st.st_mode)) : QString();
 #else
     const QFileInfo info(path);
     if (!info.exists() || info.isFile())
         return QString();
-    return info.isDir() ? reason("a folder") : QStringLiteral("It is not an ordinary file.");
+    return info.isDir() ? notOrdinaryReason("a folder") : QStringLiteral("It is not an ordinary file.");
 #endif
 }
 

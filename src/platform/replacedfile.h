@@ -43,5 +43,9 @@ ReplacedFile replaceFile(const QString &path, const QByteArray &bytes,
 // followed), naming what it is: "It is a FIFO, not an ordinary file." Empty for an ordinary file
 // and for a path where nothing stands. Loads and saves give the same words.
 QString notOrdinaryFileReason(const QString &path);
+#ifdef Q_OS_UNIX
+// The same for a file's mode as stat gives it (an open file's, say): empty for an ordinary file.
+QString notOrdinaryFileReason(unsigned mode);
+#endif
 
 } // namespace platform

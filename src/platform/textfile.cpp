@@ -58,10 +58,12 @@ bool openForReading(QFile &file, QString *reason)
         return refuse(QString::fromLocal8Bit(std::strerror(err)));
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool looked = ::fstat(fd, &st) == 0;
+    const int err = errno;
+    if (!looked || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        const QString refused = notOrdinaryFileReason(file.fileName());
-        return refuse(refused.isEmpty() ? QStringLiteral("It is not an ordinary file.") : refused);
+        // Named for what was opened, which is what would have been read.
+        return refuse(looked ? notOrdinaryFileReason(unsigned(st.st_mode)) : QString::fromLocal8Bit(std::strerror(err)));
     }
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags != -1)

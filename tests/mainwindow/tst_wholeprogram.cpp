@@ -530,24 +530,11 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         DRIVE_WITH(run.driver, {"answer", "Btnok"});
-        QString boxes;
-        QVERIFY2(waitUntil(
-                     [&] {
-                         boxes = run.driver.call({"boxes"}).text;
-                         return boxes.contains(QStringLiteral("KYT Log error|Loading ini file\n"));
-                     },
-                     20000),
-                 qPrintable(boxes));
+        waitForBox(run, QStringLiteral("KYT Log error|Loading ini file\n"));
         const QByteArray mended = "[Items]\r\nMy API=mended-key\r\nMy call=VK3MND\r\n";
         testsupport::writeFile(run.settingsFile(), mended);
         // The first requests fail at the proxy; their error box is closed unanswered after a while.
-        QVERIFY2(waitUntil(
-                     [&] {
-                         boxes = run.driver.call({"boxes"}).text;
-                         return boxes.contains(QStringLiteral("closed unanswered"));
-                     },
-                     20000),
-                 qPrintable(boxes));
+        waitForBox(run, QStringLiteral("closed unanswered"));
         QTest::qWait(1000);
         exitOtherRun(run);
         QCOMPARE(testsupport::readFile(run.settingsFile()), mended);
