@@ -417,9 +417,17 @@ private slots:
     {
         m_answer = testDataFile("pota-hunter-log.txt");
         QTest::mouseClick(nuv()->Button1, Qt::LeftButton);
+        const QStringList asImported = testsupport::gridColumn(nuv()->sgPOTAlog, COL_potalogSTATION);
+        const QStringList sorted{"K1ABC", "VE3XYZ/P", "W1AW/P"};
+        QVERIFY(asImported != sorted);
         QVERIFY(testsupport::clickGridCell(nuv()->sgPOTAlog, COL_potalogSTATION, 0));
-        QCOMPARE(testsupport::gridColumn(nuv()->sgPOTAlog, COL_potalogSTATION),
-                 (QStringList{"K1ABC", "VE3XYZ/P", "W1AW/P"}));
+        QCOMPARE(testsupport::gridColumn(nuv()->sgPOTAlog, COL_potalogSTATION), sorted);
+        // An import after a sort puts the log in as the file has it, and the same title sorts it
+        // again.
+        QTest::mouseClick(nuv()->Button1, Qt::LeftButton);
+        QCOMPARE(testsupport::gridColumn(nuv()->sgPOTAlog, COL_potalogSTATION), asImported);
+        QVERIFY(testsupport::clickGridCell(nuv()->sgPOTAlog, COL_potalogSTATION, 0));
+        QCOMPARE(testsupport::gridColumn(nuv()->sgPOTAlog, COL_potalogSTATION), sorted);
     }
 
 private:
