@@ -3,7 +3,8 @@
 // as the file grows, up to the bound. Then files near the bound whose lines are as short as lines
 // get or repeat a few names over and over (one character, empty, a section line, a key with no
 // value, alternating one-character keys, keys and sections with empty names), lying inside a
-// section the program reads, and one in UTF-16; and the alternating keys once more with every key
+// section the program reads, and one in UTF-16; the alternating keys and the section pairs again with
+// names beyond ASCII (in UTF-8, and the keys in Latin-1 too); and the alternating keys once more with every key
 // of their section read by name. Each should load and save in at most three times the time of the
 // 16 MiB file of ordinary lines, with a peak of memory at most four times the file's size.
 //
@@ -55,6 +56,9 @@ enum Filler {
     EmptyNames,   // "=", ending in LF alone, inside that section
     SectionPairs, // "[]" and "[a]" by turns, ending in LF alone
     AlternatingAllRead, // as Alternating, and the load reads every key of that section
+    AlternatingUtf8,    // "\u00e4=" and "\u00f6=" by turns in UTF-8, ending in LF alone, inside that section
+    AlternatingLatin1,  // the same in Latin-1
+    SectionPairsUtf8,   // "[\u00e4]" and "[\u00f6]" by turns in UTF-8, ending in LF alone
 };
 
 // A settings file of about the given size: the program's keys in a few sections, then the filler.
@@ -96,6 +100,15 @@ QByteArray settingsText(qint64 bytes, Filler filler)
             break;
         case SectionPairs:
             text += i % 2 ? "[a]\n" : "[]\n";
+            break;
+        case AlternatingUtf8:
+            text += i % 2 ? "\xc3\xb6=\n" : "\xc3\xa4=\n";
+            break;
+        case AlternatingLatin1:
+            text += i % 2 ? "\xf6=\n" : "\xe4=\n";
+            break;
+        case SectionPairsUtf8:
+            text += i % 2 ? "[\xc3\xb6]\n" : "[\xc3\xa4]\n";
             break;
         }
     }
@@ -219,7 +232,8 @@ void fileShapes(benchmark::internal::Benchmark *b, bool load)
     b->ArgNames({"bytes", "filler"});
     for (const qint64 bytes : {qint64(64 << 10), qint64(1 << 20), kNearTheBound})
         b->Args({bytes, Ordinary});
-    for (const Filler filler : {OneCharacter, Empty, Sections, Keys, Utf16, Alternating, EmptyNames, SectionPairs})
+    for (const Filler filler : {OneCharacter, Empty, Sections, Keys, Utf16, Alternating, EmptyNames, SectionPairs,
+                                AlternatingUtf8, AlternatingLatin1, SectionPairsUtf8})
         b->Args({kNearTheBound, filler});
     if (load)
         b->Args({kNearTheBound, AlternatingAllRead});

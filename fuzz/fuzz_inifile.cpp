@@ -1,6 +1,7 @@
 // The ini file reader and writer over any file content: reads never fail, a value written reads
-// back as written (its line breaks as blanks), in an existing section and in a new one, and the
-// other keys of the section written to read as they did.
+// back as written (its line breaks as blanks), in an existing section and in a new one, the other
+// keys of the section written to read as they did, and the same writes made again write the same
+// file.
 
 #include "fuzzprogram.h"
 #include "inifile.h"
@@ -62,5 +63,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         if (ini.readString(services, it.key(), QString()) != it.value())
             std::abort();
+
+    const auto fileBytes = [&path] {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            std::abort();
+        return f.readAll();
+    };
+    const QByteArray saved = fileBytes();
+    if (!ini.beginUpdate())
+        std::abort();
+    for (const auto &w : writes)
+        ini.writeString(w.section, w.key, w.value);
+    if (!ini.commitUpdate() || fileBytes() != saved)
+        std::abort();
     return 0;
 }

@@ -341,17 +341,19 @@ private:
     mutable bool m_sorted = false;
 };
 
-// The ASCII names met lately, by hash. A line whose name was met before cannot be the first of its
-// kind, so a file that repeats a few names over and over (alternating keys, say) keeps a short
-// NameList.
+// The names met lately, by the hash of their bytes. A line whose name was met before cannot be the
+// first of its kind, so a file that repeats a few names over and over (alternating keys, say)
+// keeps a short NameList, whatever their characters. Names match when their bytes do (ASCII
+// letters in any case) and their lines were read alike (as UTF-8 or as Latin-1): then their
+// compared names are the same.
 class RecentNames {
 public:
-    bool seen(quint32 hash, QByteArrayView name)
+    bool seen(quint32 hash, QByteArrayView name, bool utf8)
     {
         Slot &s = m_slots[hash % m_slots.size()];
-        if (s.used && s.hash == hash && sameAsciiName(s.name, name))
+        if (s.used && s.hash == hash && s.utf8 == utf8 && sameAsciiName(s.name, name))
             return true;
-        s = {hash, name, true};
+        s = {hash, name, utf8, true};
         return false;
     }
 
@@ -359,6 +361,7 @@ private:
     struct Slot {
         quint32 hash = 0;
         QByteArrayView name;
+        bool utf8 = false;
         bool used = false;
     };
     std::array<Slot, 256> m_slots{};
@@ -462,93 +465,13 @@ public:
     }
 
     // The file's bytes with the writes made: a key's line replaced where it stands (kept byte for
-    // byte when its value does not change), a missing key added after its section's last line, a
-    // missing section added at the end, each in the order of the writes. The text between those
-    // places is copied as it stands.
+    // byte when it reads as the value already), a missing key added after its section's last
+    // line, a missing section added at the end, each in the order of the writes. The text between
+    // those places is copied as it stands, line ends included.
     QByteArray fileBytes() const
     {
-        // What to put where: a replaced line's text (from its start to its line end), or lines
-        // added after a line (at its end).
-        struct Edit {
-            qsizetype at = 0;
-            qsizetype skipTo = 0; // where the copy goes on: past a replaced text
-            QList<QByteArray> lines;
-            bool replace = false;
-            bool endFirst = false; // the line before has no line end: give it one first
-        };
-        std::map<std::pair<qsizetype, int>, Edit> edits; // by place, replacements first
-        QList<QByteArray> newSectionOrder;
-        QHash<QByteArray, QList<QByteArray>> newSections;
-        for (const Write &w : m_writes) {
-            const QByteArray entry = encoded(w.key + QLatin1Char('=') + w.value);
-            const QByteArray key = comparedName(w.key);
-            if (const auto header = sectionLine(w.comparedSection); !header) {
-                QList<QByteArray> &lines = newSections[w.comparedSection];
-                if (lines.isEmpty()) {
-                    newSectionOrder << w.comparedSection;
-                    lines << encoded(QLatin1Char('[') + w.section + QLatin1Char(']'));
-                }
-                lines << entry;
-            } else if (const auto at = keyIn(sectionAt(*header), key)) {
-                const Line l = lineAt(*at);
-                if (valueOf(partsOf(l).value, l) != w.value)
-                    edits[{l.begin, 0}] = Edit{l.begin, l.contentEnd, {entry}, true, false};
-            } else {
-                const Line last = lineAt(sectionAt(*header).last);
-                Edit &e = edits[{last.end, 1}];
-                e.at = e.skipTo = last.end;
-                e.endFirst = last.end == last.contentEnd;
-                e.lines << entry;
-            }
-        }
-
-        QByteArray out;
-        out.reserve(m_text.size() + m_writes.size() * 64);
-        const auto appendLines = [&](const QList<QByteArray> &lines) {
-            for (const QByteArray &line : lines)
-                out.append(line).append(m_eol);
-        };
-        // Gives a last line without a line end one. Where lines end in LF, CRs at the end of that
-        // line would make the LF a CR LF, which the next save would make LF again: they go.
-        const auto endLastLine = [&] {
-            if (m_eol == "\n")
-                while (out.endsWith('\r'))
-                    out.chop(1);
-            out.append(m_eol);
-        };
-        qsizetype copied = 0;
-        for (const auto &[place, e] : edits) {
-            out.append(bytesOf({copied, e.at}));
-            if (e.replace) {
-                out.append(e.lines.first());
-            } else {
-                if (e.endFirst)
-                    endLastLine();
-                appendLines(e.lines);
-            }
-            copied = e.skipTo;
-        }
-        out.append(bytesOf({copied, m_text.size()}));
-        if (!newSectionOrder.isEmpty()) {
-            if (!out.isEmpty() && !out.endsWith('\n') && !(m_crEnds && out.endsWith('\r')))
-                endLastLine();
-            for (const QByteArray &name : newSectionOrder)
-                appendLines(newSections.value(name));
-        }
-        if (m_mixedLineEnds)
-            out = withLineEnds(out);
-
-        switch (m_encoding) {
-        case Encoding::Bytes:
-            return out;
-        case Encoding::Utf8Bom:
-            return out.prepend(kUtf8Bom);
-        case Encoding::Utf16LE:
-        case Encoding::Utf16BE: {
-            return utf16Of(out, m_encoding == Encoding::Utf16LE, m_oddByte);
-        }
-        }
-        return out;
+        const Plan plan = editPlan();
+        return encodedFile(editedText(plan, writesLatin1(plan)));
     }
 
 private:
@@ -563,6 +486,7 @@ private:
         qsizetype begin = 0;
         qsizetype contentEnd = 0;
         qsizetype end = 0;
+        bool hasEnd() const { return end > contentEnd; }
     };
     // What a line holds: a "[name]" line's name, or a "key=value" line's key and raw value.
     // Empty lines, comments (";") and other text hold neither.
@@ -576,6 +500,136 @@ private:
         qsizetype last = 0;
         NameList keys;
     };
+    // Lines to write at a place of the file: over a key's line, or after a section's last line.
+    struct Edit {
+        qsizetype at = 0;
+        qsizetype skipTo = 0; // where the copy goes on: past a replaced line
+        QStringList lines;
+        bool replace = false;
+    };
+    struct Plan {
+        std::map<std::pair<qsizetype, int>, Edit> edits; // by place, replacements first
+        QList<QStringList> newSections;                  // each "[name]" line and its keys
+    };
+
+    // Where each write goes. A key whose line reads as the value already is left alone, so that a
+    // save with no change, or of a value that does not read back as it stands (blanks or quotes
+    // around it, longer than a value can be), writes the same file every time.
+    Plan editPlan() const
+    {
+        Plan plan;
+        QHash<QByteArray, qsizetype> newSectionAt;
+        for (const Write &w : m_writes) {
+            const QString entry = w.key + QLatin1Char('=') + w.value;
+            if (const auto header = sectionLine(w.comparedSection); !header) {
+                const auto it = newSectionAt.constFind(w.comparedSection);
+                if (it == newSectionAt.cend()) {
+                    newSectionAt.insert(w.comparedSection, plan.newSections.size());
+                    plan.newSections.append({QLatin1Char('[') + w.section + QLatin1Char(']'), entry});
+                } else {
+                    plan.newSections[*it] << entry;
+                }
+            } else if (const auto at = keyIn(sectionAt(*header), comparedName(w.key))) {
+                const Line l = lineAt(*at);
+                if (valueOf(partsOf(l).value, l) != cleanedText(w.value))
+                    plan.edits[{l.begin, 0}] = Edit{l.begin, l.end, {entry}, true};
+            } else {
+                const Line last = lineAt(sectionAt(*header).last);
+                Edit &e = plan.edits[{last.end, 1}];
+                e.at = e.skipTo = last.end;
+                e.lines << entry;
+            }
+        }
+        return plan;
+    }
+
+    // The line end of a written line that the file's text at next follows. Where lines end in CR
+    // alone, a written line before an LF ends in CR LF, so that it does not take the LF's line.
+    QByteArrayView lineEndBefore(qsizetype next) const
+    {
+        if (m_eol == "\r" && next < m_text.size() && m_text[next] == '\n')
+            return "\r\n";
+        return m_eol;
+    }
+
+    // The text with the plan's lines in their places: a replaced line keeps having a line end or
+    // not, added lines first end a last line that has none.
+    QByteArray editedText(const Plan &plan, bool latin1) const
+    {
+        const auto encode = [latin1](const QString &line) { return latin1 ? line.toLatin1() : line.toUtf8(); };
+        QByteArray out;
+        out.reserve(m_text.size() + m_writes.size() * 64);
+        const auto endOpenLine = [&] {
+            if (!out.isEmpty() && !out.endsWith('\n') && !out.endsWith('\r'))
+                out.append(m_eol);
+        };
+        const auto appendLines = [&](const QStringList &lines, qsizetype next) {
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                out.append(encode(lines[i])).append(i + 1 < lines.size() ? QByteArrayView(m_eol) : lineEndBefore(next));
+        };
+        qsizetype copied = 0;
+        for (const auto &[place, e] : plan.edits) {
+            out.append(bytesOf({copied, e.at}));
+            if (e.replace) {
+                out.append(encode(e.lines.first()));
+                if (lineAt(e.at).hasEnd())
+                    out.append(lineEndBefore(e.skipTo));
+            } else {
+                endOpenLine();
+                appendLines(e.lines, e.skipTo);
+            }
+            copied = e.skipTo;
+        }
+        out.append(bytesOf({copied, m_text.size()}));
+        if (!plan.newSections.isEmpty()) {
+            endOpenLine();
+            for (const QStringList &lines : plan.newSections)
+                appendLines(lines, m_text.size());
+        }
+        return out;
+    }
+
+    // The bytes of the file for its text: with the mark it had, or in UTF-16 again.
+    QByteArray encodedFile(QByteArray text) const
+    {
+        switch (m_encoding) {
+        case Encoding::Bytes:
+            break;
+        case Encoding::Utf8Bom:
+            return text.prepend(kUtf8Bom);
+        case Encoding::Utf16LE:
+        case Encoding::Utf16BE:
+            return utf16Of(text, m_encoding == Encoding::Utf16LE, m_oddByte);
+        }
+        return text;
+    }
+
+    // Whether the save writes its lines in Latin-1: only in an 8-bit file whose lines beyond
+    // ASCII are all Latin-1, and only when every line it writes fits Latin-1 and would not read
+    // back as UTF-8. All written lines take one encoding, decided on them and the file together,
+    // so that the next save decides alike.
+    bool writesLatin1(const Plan &plan) const
+    {
+        if (m_encoding != Encoding::Bytes)
+            return false;
+        bool beyondAscii = false;
+        const auto fits = [&](const QString &line) {
+            for (const QChar c : line) {
+                if (c.unicode() >= 256)
+                    return false;
+                beyondAscii |= c.unicode() >= 128;
+            }
+            const QByteArray latin1 = line.toLatin1();
+            return isAscii(latin1) || !QByteArrayView(latin1).isValidUtf8();
+        };
+        for (const auto &[place, e] : plan.edits)
+            if (!std::all_of(e.lines.cbegin(), e.lines.cend(), fits))
+                return false;
+        for (const QStringList &lines : plan.newSections)
+            if (!std::all_of(lines.cbegin(), lines.cend(), fits))
+                return false;
+        return beyondAscii && fileIsLatin1();
+    }
 
     // The one reader of a line.
     Q_ALWAYS_INLINE Parts partsOf(const Line &l) const
@@ -595,28 +649,20 @@ private:
         return {Parts::Key, trimmedSpan({t.begin, eq}), {eq + 1, t.end}};
     }
 
-    // A lone CR ends a line only where most lines end so; elsewhere it is text of its line.
-    Q_ALWAYS_INLINE bool endsLine(qsizetype i) const { return m_text[i] == '\n' || (m_crEnds && m_text[i] == '\r'); }
+    // CR LF, LF and CR alone each end a line, as an editor shows them; CR CR LF is a line and an
+    // empty line.
+    Q_ALWAYS_INLINE bool endsLine(qsizetype i) const { return m_text[i] == '\n' || m_text[i] == '\r'; }
 
     Q_ALWAYS_INLINE Line lineAt(qsizetype begin) const
     {
         const char *p = m_text.constData();
         const qsizetype n = m_text.size();
         qsizetype i = begin;
-        if (m_crEnds) {
-            while (i < n && p[i] != '\n' && p[i] != '\r')
-                ++i;
-        } else {
-            i = findByte(p, begin, n, '\n');
-        }
+        while (i < n && p[i] != '\n' && p[i] != '\r')
+            ++i;
         Line l{begin, i, i};
-        if (i < n && p[i] == '\n') {
-            l.end = i + 1;
-            if (i > begin && p[i - 1] == '\r')
-                l.contentEnd = i - 1;
-        } else if (i < n) {
-            l.end = (i + 1 < n && p[i + 1] == '\n') ? i + 2 : i + 1;
-        }
+        if (i < n)
+            l.end = (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') ? i + 2 : i + 1;
         return l;
     }
 
@@ -665,15 +711,14 @@ private:
         }
         const qsizetype lf = lfs - crlfs;
         const qsizetype cr = crs - crlfs;
-        // New lines end as most lines do; ties and a file without line ends go to CR LF.
+        // Lines the program writes end as most lines do; ties and a file without line ends go to
+        // CR LF.
         if (lf > crlfs && lf >= cr)
             m_eol = QByteArrayLiteral("\n");
         else if (cr > crlfs && cr > lf)
             m_eol = QByteArrayLiteral("\r");
         else
             m_eol = QByteArrayLiteral("\r\n");
-        m_crEnds = m_eol == "\r";
-        m_mixedLineEnds = (lf > 0) + (crlfs > 0) + (m_crEnds && cr > 0) > 1;
 
         // Room for every "[name]" line there can be (each takes three bytes at least), so the list
         // never moves as it grows; pages never touched take no memory.
@@ -694,40 +739,9 @@ private:
         const QByteArrayView bytes = bytesOf(name);
         bool ascii = true;
         const quint32 hash = hashName(bytes, &ascii);
-        if (!ascii)
-            names.add(hashName(comparedNameOf(name, l)), l.begin);
-        else if (!recent.seen(hash, bytes))
-            names.add(hash, l.begin);
-    }
-
-    // The text with every line end made the same: a run of text up to a line end of another style
-    // is copied at once.
-    QByteArray withLineEnds(const QByteArray &text) const
-    {
-        QByteArray out;
-        out.reserve(text.size() + text.size() / 8);
-        const char *p = text.constData();
-        const qsizetype n = text.size();
-        qsizetype run = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            if (p[i] != '\n' && p[i] != '\r')
-                continue;
-            const qsizetype size = (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') ? 2 : 1;
-            if (size == 1 && p[i] == '\r' && !m_crEnds)
-                continue; // text of its line
-            if (QByteArrayView(p + i, size) != m_eol) {
-                // CRs just before a CR LF that becomes LF go with it: kept as text, they would make
-                // a CR LF again, which the next save would take one more CR from.
-                qsizetype textEnd = i;
-                if (size == 2 && !m_crEnds)
-                    while (textEnd > run && p[textEnd - 1] == '\r')
-                        --textEnd;
-                out.append(p + run, textEnd - run).append(m_eol);
-                run = i + size;
-            }
-            i += size - 1;
-        }
-        return out.append(p + run, n - run);
+        // An ASCII name's hash is its compared name's; another is decoded and folded first.
+        if (!recent.seen(hash, bytes, ascii || isUtf8Line(l)))
+            names.add(ascii ? hash : hashName(comparedNameOf(name, l)), l.begin);
     }
 
     QByteArrayView bytesOf(Span s) const { return QByteArrayView(m_text.constData() + s.begin, s.size()); }
@@ -780,23 +794,8 @@ private:
         return valueOf(partsOf(l).value, l);
     }
 
-    // A line the program writes: in Latin-1 into an 8-bit file whose lines beyond ASCII are all
-    // Latin-1 (when it fits, and would not read back as UTF-8), otherwise UTF-8.
-    QByteArray encoded(const QString &text) const
-    {
-        if (m_encoding == Encoding::Bytes && writesLatin1()) {
-            const bool fits = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 256; });
-            if (fits) {
-                const QByteArray latin1 = text.toLatin1();
-                if (isAscii(latin1) || !QByteArrayView(latin1).isValidUtf8())
-                    return latin1;
-            }
-        }
-        return text.toUtf8();
-    }
-
     // Whether the file has a line in Latin-1 and none in UTF-8 (beyond ASCII).
-    bool writesLatin1() const
+    bool fileIsLatin1() const
     {
         if (!m_latin1) {
             bool latin1 = false;
@@ -895,9 +894,7 @@ private:
     QByteArray m_text;
     Encoding m_encoding = Encoding::Bytes;
     QByteArray m_oddByte; // a UTF-16 file's last byte when their number is odd
-    QByteArray m_eol;
-    bool m_crEnds = false;        // a CR alone ends a line
-    bool m_mixedLineEnds = false; // lines end in more than one way
+    QByteArray m_eol; // how the lines the program writes end
     mutable std::optional<bool> m_latin1;
     NameList m_sections;
     mutable QHash<QByteArray, std::optional<qsizetype>> m_sectionAt; // the sections asked for

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <tuple>
+
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
@@ -223,43 +225,137 @@ private slots:
         QCOMPARE(ini.readBool("Items", "Auto tune radio", false), true);
     }
 
-    // A CR alone ends a line only in a file whose lines mostly end so; elsewhere it is text of its
-    // line, and the line is written back as it was (a file of CR CR LF line ends is not doubled).
-    void loneCrEndsALineOnlyWhereLinesEndSo_data()
+    // CR LF, LF and CR alone each end a line wherever they stand, as an editor shows them (CR CR LF
+    // is a line and an empty line). A save writes the lines it does not change with their own bytes
+    // and line ends; a line it writes or adds ends as most of the file's lines do (CR LF before an
+    // LF that follows it where that is CR alone, so that no line takes another's LF), and a second
+    // save of the same writes the same file.
+    void lineEndShapesReadAsAnEditorShowsThem_data()
     {
         QTest::addColumn<QByteArray>("before");
-        QTest::addColumn<QString>("a");
-        QTest::addColumn<QByteArray>("after");
-        QTest::newRow("CR LF") << QByteArray("[S]\r\nA=x\ry\r\nB=1\r\n") << "x\ry" << QByteArray("[S]\r\nA=x\ry\r\nB=2\r\nC=3\r\n");
-        QTest::newRow("LF") << QByteArray("[S]\nA=x\ry\nB=1\n") << "x\ry" << QByteArray("[S]\nA=x\ry\nB=2\nC=3\n");
-        QTest::newRow("CR CR LF") << QByteArray("[S]\r\r\nA=x\r\r\nB=1\r\r\n") << "x"
-                                  << QByteArray("[S]\r\r\nA=x\r\r\nB=2\r\nC=3\r\n");
-        QTest::newRow("CR alone") << QByteArray("[S]\rA=x\ry\rB=1\r") << "x" << QByteArray("[S]\rA=x\ry\rB=2\rC=3\r");
-        // Line ends are made alike, a lone CR within a line kept.
-        QTest::newRow("CR LF and LF") << QByteArray("[S]\r\nA=x\ry\nB=1\r\n") << "x\ry"
-                                      << QByteArray("[S]\r\nA=x\ry\r\nB=2\r\nC=3\r\n");
-        QTest::newRow("CR alone and LF") << QByteArray("[S]\rA=x\ry\nB=1\r") << "x" << QByteArray("[S]\rA=x\ry\rB=2\rC=3\r");
-        // A CR CR LF among LF lines becomes LF at once, not one CR a save.
-        // CRs ending a last line without a line end would turn the LF a save gives it into CR LF.
-        QTest::newRow("LF, a last line ending in CR") << QByteArray("[S]\nA=x\ry\nB=1\n;c\r") << "x\ry"
-                                                      << QByteArray("[S]\nA=x\ry\nB=2\n;c\nC=3\n");
-        QTest::newRow("LF and CR CR LF") << QByteArray("[S]\nA=x\ry\nB=1\nD=4\r\r\n") << "x\ry"
-                                         << QByteArray("[S]\nA=x\ry\nB=2\nD=4\nC=3\n");
+        QTest::addColumn<QStringList>("keys"); // each reads "1"
+        QTest::addColumn<QString>("written"); // its value becomes "2"
+        QTest::addColumn<QByteArray>("afterWrite");
+        QTest::addColumn<QByteArray>("afterAdd"); // "N=9" added to [T]
+        const QStringList all{"A", "B", "C", "D", "E"};
+        QTest::newRow("CR LF with lone CRs")
+            << QByteArray("[S]\r\nA=1\rB=1\r\nC=1\r\n[T]\r\nD=1\rE=1\r\n") << all << "A"
+            << QByteArray("[S]\r\nA=2\r\nB=1\r\nC=1\r\n[T]\r\nD=1\rE=1\r\n")
+            << QByteArray("[S]\r\nA=1\rB=1\r\nC=1\r\n[T]\r\nD=1\rE=1\r\nN=9\r\n");
+        QTest::newRow("LF with lone CRs")
+            << QByteArray("[S]\nA=1\rB=1\nC=1\n[T]\nD=1\rE=1\n") << all << "A"
+            << QByteArray("[S]\nA=2\nB=1\nC=1\n[T]\nD=1\rE=1\n")
+            << QByteArray("[S]\nA=1\rB=1\nC=1\n[T]\nD=1\rE=1\nN=9\n");
+        QTest::newRow("CR CR LF")
+            << QByteArray("[S]\r\r\nA=1\r\r\nB=1\r\r\nC=1\r\r\n[T]\r\r\nD=1\r\r\nE=1\r\r\n") << all << "A"
+            << QByteArray("[S]\r\r\nA=2\r\n\r\nB=1\r\r\nC=1\r\r\n[T]\r\r\nD=1\r\r\nE=1\r\r\n")
+            << QByteArray("[S]\r\r\nA=1\r\r\nB=1\r\r\nC=1\r\r\n[T]\r\r\nD=1\r\r\nE=1\rN=9\r\n\r\n");
+        QTest::newRow("LF and CR LF mixed")
+            << QByteArray("[S]\r\nA=1\nB=1\r\nC=1\n[T]\r\nD=1\nE=1\r\n") << all << "A"
+            << QByteArray("[S]\r\nA=2\r\nB=1\r\nC=1\n[T]\r\nD=1\nE=1\r\n")
+            << QByteArray("[S]\r\nA=1\nB=1\r\nC=1\n[T]\r\nD=1\nE=1\r\nN=9\r\n");
+        QTest::newRow("LF mostly, CR LF too")
+            << QByteArray("[S]\nA=1\r\nB=1\nC=1\n[T]\nD=1\r\nE=1\n") << all << "A"
+            << QByteArray("[S]\nA=2\nB=1\nC=1\n[T]\nD=1\r\nE=1\n")
+            << QByteArray("[S]\nA=1\r\nB=1\nC=1\n[T]\nD=1\r\nE=1\nN=9\n");
+        QTest::newRow("CR with an LF line and an empty LF line")
+            << QByteArray("[S]\rA=1\rB=1\n[T]\rD=1\rE=1\n\n") << QStringList{"A", "B", "D", "E"} << "B"
+            << QByteArray("[S]\rA=1\rB=2\r[T]\rD=1\rE=1\n\n")
+            << QByteArray("[S]\rA=1\rB=1\n[T]\rD=1\rE=1\nN=9\r\n\n");
+        QTest::newRow("CR, a written line before an empty LF line")
+            << QByteArray("[S]\rA=1\rB=1\n\n[T]\rD=1\rE=1\r") << QStringList{"A", "B", "D", "E"} << "B"
+            << QByteArray("[S]\rA=1\rB=2\r\n\n[T]\rD=1\rE=1\r")
+            << QByteArray("[S]\rA=1\rB=1\n\n[T]\rD=1\rE=1\rN=9\r");
+        QTest::newRow("no end on the last line")
+            << QByteArray("[S]\r\nA=1\r\nB=1\r\nC=1\r\n[T]\r\nD=1\r\nE=1") << all << "E"
+            << QByteArray("[S]\r\nA=1\r\nB=1\r\nC=1\r\n[T]\r\nD=1\r\nE=2")
+            << QByteArray("[S]\r\nA=1\r\nB=1\r\nC=1\r\n[T]\r\nD=1\r\nE=1\r\nN=9\r\n");
     }
-    void loneCrEndsALineOnlyWhereLinesEndSo()
+    void lineEndShapesReadAsAnEditorShowsThem()
     {
         QFETCH(QByteArray, before);
-        QFETCH(QString, a);
-        QFETCH(QByteArray, after);
+        QFETCH(QStringList, keys);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, afterWrite);
+        QFETCH(QByteArray, afterAdd);
+        const auto sectionOf = [](const QString &key) { return key < QStringLiteral("D") ? "S" : "T"; };
+        const auto save = [&](const QByteArray &file, const QString &key, const QString &value) {
+            writeFile(path(), file);
+            IniFile ini(path());
+            QStringList values;
+            for (const QString &k : keys) {
+                values << ini.readString(sectionOf(k), k, {});
+                if (k != key && values.last() != QStringLiteral("1"))
+                    return QByteArray("misread " + k.toLatin1());
+            }
+            // Every key written as it reads, as the program's saves do, and then the change.
+            if (!ini.beginUpdate())
+                return QByteArray("unreadable");
+            for (qsizetype i = 0; i < keys.size(); ++i)
+                ini.writeString(sectionOf(keys[i]), keys[i], values[i]);
+            if (!key.isEmpty())
+                ini.writeString(sectionOf(key), key, value);
+            return ini.commitUpdate() ? readFile(path()) : QByteArray("not saved");
+        };
+        QCOMPARE(save(before, {}, {}), before);
+        for (const auto &[key, value, after] : {std::tuple{written, QStringLiteral("2"), afterWrite},
+                                                std::tuple{QStringLiteral("N"), QStringLiteral("9"), afterAdd}}) {
+            QCOMPARE(save(before, key, value), after);
+            const IniFile ini(path());
+            QCOMPARE(ini.readString(sectionOf(key), key, {}), value);
+            for (const QString &k : keys)
+                if (k != key)
+                    QCOMPARE(ini.readString(sectionOf(k), k, {}), QStringLiteral("1"));
+            // The second save of the same writes the same file.
+            QCOMPARE(save(after, key, value), after);
+        }
+    }
+
+    // A save that changes nothing after a save writes the same bytes, also where a value does not
+    // read back as it was written (blanks or quotes around it, line breaks, longer than a value
+    // can be) and where the written lines' encoding must follow the other lines written with them.
+    void secondSaveWritesTheSameFile_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QByteArray>("afterFirst");
+        const QByteArray latin1 = "[Items]\r\n;caf\xe9\r\nMy call=VK1AA\r\nMy Grid=QF22\r\n";
+        const QByteArray ascii = "[Items]\r\nMy call=VK1AA\r\nMy Grid=QF22\r\n";
+        QTest::newRow("Latin-1, a blank after, and a value beyond Latin-1")
+            << latin1 << QStringLiteral("VK9\u00d6X ") << QStringLiteral("\u6771\u4eac")
+            << QByteArray("[Items]\r\n;caf\xe9\r\nMy call=VK9\xc3\x96X \r\nMy Grid=\xe6\x9d\xb1\xe4\xba\xac\r\n");
+        QTest::newRow("Latin-1, a blank after")
+            << latin1 << QStringLiteral("VK9\u00d6X ") << QStringLiteral("QF22")
+            << QByteArray("[Items]\r\n;caf\xe9\r\nMy call=VK9\xd6X \r\nMy Grid=QF22\r\n");
+        QTest::newRow("blanks around") << ascii << QStringLiteral(" VK2BB ") << QStringLiteral("\tQF33")
+                                       << QByteArray("[Items]\r\nMy call= VK2BB \r\nMy Grid=\tQF33\r\n");
+        QTest::newRow("quotes around") << ascii << QStringLiteral("\"VK2BB\"") << QStringLiteral("'QF33'")
+                                       << QByteArray("[Items]\r\nMy call=\"VK2BB\"\r\nMy Grid='QF33'\r\n");
+        QTest::newRow("line breaks") << ascii << QStringLiteral("VK2BB\r\n[Form]") << QStringLiteral("QF33\n")
+                                     << QByteArray("[Items]\r\nMy call=VK2BB  [Form]\r\nMy Grid=QF33 \r\n");
+        QTest::newRow("longer than a value") << ascii << QString(3000, QLatin1Char('x')) << QStringLiteral("QF33")
+                                             << QByteArray("[Items]\r\nMy call=" + QByteArray(3000, 'x')
+                                                           + "\r\nMy Grid=QF33\r\n");
+    }
+    void secondSaveWritesTheSameFile()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, call);
+        QFETCH(QString, grid);
+        QFETCH(QByteArray, afterFirst);
         writeFile(path(), before);
-        IniFile ini(path());
-        QCOMPARE(ini.readString("S", "A", {}), a);
-        QVERIFY(ini.beginUpdate());
-        ini.writeString("S", "A", a); // the value it holds: its line stays
-        ini.writeInteger("S", "B", 2);
-        ini.writeInteger("S", "C", 3);
-        QVERIFY(ini.commitUpdate());
-        QCOMPARE(readFile(path()), after);
+        const auto save = [&] {
+            IniFile ini(path());
+            QVERIFY(ini.beginUpdate());
+            ini.writeString("Items", "My call", call);
+            ini.writeString("Items", "My Grid", grid);
+            QVERIFY(ini.commitUpdate());
+        };
+        save();
+        QCOMPARE(readFile(path()), afterFirst);
+        save();
+        QCOMPARE(readFile(path()), afterFirst);
     }
 
     // In UTF-16, lines not written keep their units, a surrogate without its partner too, and a
