@@ -401,6 +401,30 @@ private slots:
         QVERIFY(saved.endsWith(eol));
     }
 
+    // A line another program ended with a CR alone, in a file of CR LF lines, is a line of its own
+    // at start, and the end of the program keeps it as it stands.
+    void linesEndingInACrAloneAreReadAtStartAndKeptAtTheEnd()
+    {
+        const QByteArray lines = "[Items]\r\nMy call=VK9XYZ\rMy Grid=QF56\r\n"
+                                 "[Colours]\r\nActivator call=255\rHot=16711680\r\n";
+        writeFile(path(), lines);
+        {
+            testsupport::AppFixture app;
+            flagNuvoraSpots = Flagpotaspots = false;
+            testsupport::ModalAnswerer answer;
+            testsupport::showMainWindow();
+            QVERIFY2(formNuvora->windowTitle().startsWith(QStringLiteral("VK9XYZ's ")), qPrintable(formNuvora->windowTitle()));
+            QCOMPARE(MyGrid, QStringLiteral("QF56"));
+            QCOMPARE(clactivatorcall, TColor(255));
+            QCOMPARE(clhot, TColor(16711680));
+            nuvini::WritenuvNIData();
+            QCOMPARE(answer.count(), 0);
+        }
+        const QByteArray saved = readFile(path());
+        QVERIFY2(saved.contains("My call=VK9XYZ\rMy Grid=QF56\r\n"), saved.constData());
+        QVERIFY2(saved.contains("Activator call=255\rHot=16711680\r\n"), saved.constData());
+    }
+
     // A file far beyond a few kilobytes (here a long section another program keeps) is still the
     // operator's settings file: read at start, and replaced by a save.
     void largeSettingsFileIsReadAtStartAndSaved()
