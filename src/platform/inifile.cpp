@@ -1,5 +1,6 @@
 #include "inifile.h"
 
+#include "iniencoding.h"
 #include "replacedfile.h"
 #include "textfile.h"
 
@@ -17,6 +18,9 @@
 #include <vector>
 
 namespace platform {
+
+using iniencoding::Encoding;
+using iniencoding::isAscii;
 
 namespace {
 
@@ -39,11 +43,6 @@ Q_ALWAYS_INLINE QByteArrayView trimmed(QByteArrayView s)
     while (e > b && isBlank(s[e - 1]))
         --e;
     return s.sliced(b, e - b);
-}
-
-bool isAscii(QByteArrayView s)
-{
-    return std::all_of(s.begin(), s.end(), [](char c) { return uchar(c) < 0x80; });
 }
 
 char foldAscii(char c)
@@ -130,126 +129,6 @@ std::optional<int> parseInteger(const QString &text)
     if (!ok || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
         return std::nullopt;
     return int(v);
-}
-
-// What the file's lines are written in; see the header.
-enum class Encoding { Bytes, Utf8Bom, Utf16LE, Utf16BE };
-
-constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
-constexpr char kUtf16LEBom[] = "\xFF\xFE";
-constexpr char kUtf16BEBom[] = "\xFE\xFF";
-
-bool startsWithUtf32Mark(const QByteArray &bytes)
-{
-    const QByteArrayView start = QByteArrayView(bytes).first(std::min<qsizetype>(4, bytes.size()));
-    return start == QByteArrayView("\xFF\xFE\0\0", 4) || start == QByteArrayView("\0\0\xFE\xFF", 4);
-}
-
-// UTF-16 is kept as UTF-8, each unit as UTF-8 would write it, a surrogate without its partner too,
-// so that the units come back one for one however the file was made.
-QByteArray utf8OfUtf16(const char *bytes, qsizetype units, bool littleEndian)
-{
-    const auto unitAt = [&](qsizetype i) {
-        const uchar a = uchar(bytes[2 * i]);
-        const uchar b = uchar(bytes[2 * i + 1]);
-        return char16_t(littleEndian ? (b << 8 | a) : (a << 8 | b));
-    };
-    const auto isHigh = [](char16_t u) { return u >= 0xD800 && u < 0xDC00; };
-    const auto isLow = [](char16_t u) { return u >= 0xDC00 && u < 0xE000; };
-    // Measured first, so that the text takes no more room than it needs.
-    qsizetype size = 0;
-    for (qsizetype i = 0; i < units; ++i) {
-        const char16_t u = unitAt(i);
-        if (isHigh(u) && i + 1 < units && isLow(unitAt(i + 1))) {
-            size += 4;
-            ++i;
-        } else {
-            size += u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
-        }
-    }
-    QByteArray out(size, Qt::Uninitialized);
-    char *o = out.data();
-    for (qsizetype i = 0; i < units; ++i) {
-        const char16_t u = unitAt(i);
-        if (isHigh(u) && i + 1 < units && isLow(unitAt(i + 1))) {
-            const char32_t c = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (unitAt(++i) - 0xDC00);
-            *o++ = char(0xF0 | (c >> 18));
-            *o++ = char(0x80 | ((c >> 12) & 0x3F));
-            *o++ = char(0x80 | ((c >> 6) & 0x3F));
-            *o++ = char(0x80 | (c & 0x3F));
-        } else if (u < 0x80) {
-            *o++ = char(u);
-        } else if (u < 0x800) {
-            *o++ = char(0xC0 | (u >> 6));
-            *o++ = char(0x80 | (u & 0x3F));
-        } else {
-            *o++ = char(0xE0 | (u >> 12));
-            *o++ = char(0x80 | ((u >> 6) & 0x3F));
-            *o++ = char(0x80 | (u & 0x3F));
-        }
-    }
-    return out;
-}
-
-// The UTF-16 units of text that utf8OfUtf16() or QString::toUtf8() made, handed to take() one by one.
-template <typename Take> void forEachUnit(QByteArrayView text, Take &&take)
-{
-    const auto *p = reinterpret_cast<const uchar *>(text.data());
-    const qsizetype n = text.size();
-    const auto follows = [&](qsizetype i, int count) {
-        if (i + count >= n)
-            return false;
-        for (int k = 1; k <= count; ++k)
-            if ((p[i + k] & 0xC0) != 0x80)
-                return false;
-        return true;
-    };
-    for (qsizetype i = 0; i < n;) {
-        const uchar b = p[i];
-        if (b < 0x80) {
-            take(char16_t(b));
-            i += 1;
-        } else if ((b & 0xE0) == 0xC0 && follows(i, 1)) {
-            take(char16_t((b & 0x1F) << 6 | (p[i + 1] & 0x3F)));
-            i += 2;
-        } else if ((b & 0xF0) == 0xE0 && follows(i, 2)) {
-            take(char16_t((b & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F)));
-            i += 3;
-        } else if ((b & 0xF8) == 0xF0 && follows(i, 3)) {
-            const char32_t c = char32_t(b & 0x07) << 18 | char32_t(p[i + 1] & 0x3F) << 12
-                | char32_t(p[i + 2] & 0x3F) << 6 | char32_t(p[i + 3] & 0x3F);
-            take(char16_t(0xD800 + ((c - 0x10000) >> 10)));
-            take(char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)));
-            i += 4;
-        } else {
-            take(char16_t(0xFFFD));
-            i += 1;
-        }
-    }
-}
-
-QString textOfUtf16Units(QByteArrayView text)
-{
-    QString out;
-    out.reserve(text.size());
-    forEachUnit(text, [&out](char16_t u) { out.append(QChar(u)); });
-    return out;
-}
-
-// The UTF-16 file of the text: its byte-order mark, its units, and the odd byte it kept.
-QByteArray utf16Of(QByteArrayView text, bool littleEndian, const QByteArray &oddByte)
-{
-    qsizetype units = 0;
-    forEachUnit(text, [&units](char16_t) { ++units; });
-    QByteArray out(2 * (units + 1) + oddByte.size(), Qt::Uninitialized);
-    std::memcpy(out.data(), littleEndian ? kUtf16LEBom : kUtf16BEBom, 2);
-    std::memcpy(out.data() + 2 * (units + 1), oddByte.constData(), std::size_t(oddByte.size()));
-    char *o = out.data() + 2;
-    forEachUnit(text, [&o, littleEndian](char16_t u) {
-        *o++ = char(littleEndian ? u & 0xFF : u >> 8);
-        *o++ = char(littleEndian ? u >> 8 : u & 0xFF);
-    });
-    return out;
 }
 
 // A part of the text: [begin, end).
@@ -389,20 +268,10 @@ class IniFile::Content {
 public:
     explicit Content(QByteArray bytes)
     {
-        if (bytes.startsWith(kUtf16LEBom) || bytes.startsWith(kUtf16BEBom)) {
-            m_encoding = bytes.startsWith(kUtf16LEBom) ? Encoding::Utf16LE : Encoding::Utf16BE;
-            const qsizetype units = (bytes.size() - 2) / 2;
-            if ((bytes.size() - 2) % 2)
-                m_oddByte = bytes.right(1); // no unit: written back as it was
-            m_text = utf8OfUtf16(bytes.constData() + 2, units, m_encoding == Encoding::Utf16LE);
-            bytes = QByteArray();
-        } else if (bytes.startsWith(kUtf8Bom)) {
-            m_encoding = Encoding::Utf8Bom;
-            m_text = std::move(bytes);
-            m_text.remove(0, 3);
-        } else {
-            m_text = std::move(bytes);
-        }
+        iniencoding::FileText file = iniencoding::textOfFile(std::move(bytes));
+        m_text = std::move(file.text);
+        m_encoding = file.encoding;
+        m_oddByte = std::move(file.oddByte);
         scan();
     }
 
@@ -471,7 +340,7 @@ public:
     QByteArray fileBytes() const
     {
         const Plan plan = editPlan();
-        return encodedFile(editedText(plan, writesLatin1(plan)));
+        return iniencoding::fileOfText(editedText(plan, writesLatin1(plan)), m_encoding, m_oddByte);
     }
 
 private:
@@ -589,21 +458,6 @@ private:
         return out;
     }
 
-    // The bytes of the file for its text: with the mark it had, or in UTF-16 again.
-    QByteArray encodedFile(QByteArray text) const
-    {
-        switch (m_encoding) {
-        case Encoding::Bytes:
-            break;
-        case Encoding::Utf8Bom:
-            return text.prepend(kUtf8Bom);
-        case Encoding::Utf16LE:
-        case Encoding::Utf16BE:
-            return utf16Of(text, m_encoding == Encoding::Utf16LE, m_oddByte);
-        }
-        return text;
-    }
-
     // Whether the save writes its lines in Latin-1: only in an 8-bit file whose lines beyond
     // ASCII are all Latin-1, and only when every line it writes fits Latin-1 and would not read
     // back as UTF-8. All written lines take one encoding, decided on them and the file together,
@@ -613,15 +467,7 @@ private:
         if (m_encoding != Encoding::Bytes)
             return false;
         bool beyondAscii = false;
-        const auto fits = [&](const QString &line) {
-            for (const QChar c : line) {
-                if (c.unicode() >= 256)
-                    return false;
-                beyondAscii |= c.unicode() >= 128;
-            }
-            const QByteArray latin1 = line.toLatin1();
-            return isAscii(latin1) || !QByteArrayView(latin1).isValidUtf8();
-        };
+        const auto fits = [&](const QString &line) { return iniencoding::latin1Holds(line, beyondAscii); };
         for (const auto &[place, e] : plan.edits)
             if (!std::all_of(e.lines.cbegin(), e.lines.cend(), fits))
                 return false;
@@ -753,11 +599,7 @@ private:
     QString decode(Span s, const Line &l) const
     {
         const QByteArrayView bytes = bytesOf(s);
-        if (m_encoding == Encoding::Utf16LE || m_encoding == Encoding::Utf16BE)
-            return textOfUtf16Units(bytes);
-        if (isAscii(bytes) || !isUtf8Line(l))
-            return QString::fromLatin1(bytes);
-        return QString::fromUtf8(bytes);
+        return iniencoding::decoded(bytes, m_encoding, isAscii(bytes) || isUtf8Line(l));
     }
 
     // The compared name of a name in the file (which the reader gives without surrounding blanks).
@@ -914,7 +756,7 @@ std::unique_ptr<IniFile::Content> IniFile::load() const
     case WholeFile::None:
         // Its mark begins like UTF-16's: read as UTF-16, every setting would fall to its default
         // and a save would add lines of another encoding.
-        if (startsWithUtf32Mark(whole.bytes)) {
+        if (iniencoding::startsWithUtf32Mark(whole.bytes)) {
             m_lastError = QStringLiteral("The file is in UTF-32, which this program does not read.");
             return nullptr;
         }

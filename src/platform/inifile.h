@@ -8,16 +8,16 @@
 // the file is readable by its owner only, as it holds the operator's API key; the new file keeps
 // the old one's owner and group, and a read-only file is never replaced.
 //
-// The file keeps its encoding: UTF-16 (little or big endian) when it begins with that byte-order
-// mark, UTF-8 when it begins with the UTF-8 mark; otherwise each line is read on its own, as UTF-8
-// when it is valid UTF-8, else as Latin-1. A file that begins with a UTF-32 mark is not read.
-// Lines the program does not change keep their bytes (in UTF-16 their units, a surrogate without
-// its partner or a last odd byte too). A line the program writes into an 8-bit file is Latin-1
-// when the file's lines beyond ASCII are all Latin-1 and the text fits, else UTF-8. Lines end
-// with LF or CR LF, or with CR alone in a file whose lines mostly end so (elsewhere a lone CR is
-// text of its line); a write ends every line the way most of the file's lines end (CR LF for a
-// new file), so a file never holds two line-end styles. A value never breaks its line: each CR
-// and LF in it is written as a blank.
+// The file keeps its encoding (see iniencoding.h): UTF-16 (little or big endian) when it begins
+// with that byte-order mark, UTF-8 when it begins with the UTF-8 mark; otherwise each line is read
+// on its own, as UTF-8 when it is valid UTF-8, else as Latin-1. A file that begins with a UTF-32
+// mark is not read. CR LF, LF and CR alone each end a line, as an editor shows them. Lines the
+// program does not change keep their bytes and their line ends (in UTF-16 their units, a surrogate
+// without its partner or a last odd byte too), and a key whose line reads as the value written
+// already is not changed, so a second save of the same writes the same file. The lines a save
+// writes are Latin-1 when the file's lines beyond ASCII are all Latin-1 and Latin-1 holds every
+// line it writes, else UTF-8; they end the way most of the file's lines end (CR LF for a new
+// file). A value never breaks its line: each CR and LF in it is written as a blank.
 //
 // An update (beginUpdate ... commitUpdate) gathers many writes into one replacement of the file,
 // so that a save of many keys is whole or not at all; begun and cancelled, it reads the file once
