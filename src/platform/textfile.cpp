@@ -68,7 +68,9 @@ bool openForReading(QFile &file, QString *reason)
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags != -1)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    // Unbuffered: every reader takes the whole file in place (readBounded), so a buffer of the
+    // device's own would only be filled and copied.
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return refuse(file.errorString());
     }
@@ -82,14 +84,23 @@ bool openForReading(QFile &file, QString *reason)
 
 QByteArray readBounded(QIODevice &file, qint64 maxBytes)
 {
+    // Read in place: room for the size the file has and one byte more, which tells a file that
+    // grew meanwhile; more room only as it keeps growing, up to one byte past the bound.
     QByteArray data;
-    data.reserve(qBound<qint64>(0, file.size(), maxBytes) + 1);
-    while (data.size() <= maxBytes) {
-        const QByteArray piece = file.read(qMin<qint64>(64 * 1024, maxBytes + 1 - data.size()));
-        if (piece.isEmpty())
+    qint64 size = 0;
+    qint64 room = qBound<qint64>(0, file.size(), maxBytes) + 1;
+    data.resize(room);
+    while (size <= maxBytes) {
+        if (size == room) {
+            room = qMin(maxBytes + 1, room + qMax<qint64>(room, 64 * 1024));
+            data.resize(room);
+        }
+        const qint64 got = file.read(data.data() + size, room - size);
+        if (got <= 0)
             break;
-        data += piece;
+        size += got;
     }
+    data.resize(size);
     return data;
 }
 

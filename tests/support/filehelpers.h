@@ -13,7 +13,7 @@ namespace testsupport {
 inline QByteArray readFile(const QString &path)
 {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return f.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ? f.readAll() : QByteArray();
 }
 
 // Makes the file hold exactly these bytes; a file that cannot be opened fails the calling test.
