@@ -539,49 +539,70 @@ private slots:
             QVERIFY2(file.contains("My API=mended-key\r\nMy call=VK3MND\r\n"), file.left(200).constData());
     }
 
-    // Data folders a copy of the program elsewhere stored, since removed, give way to the folders
-    // beside this program: the saves and file dialogs use those, and the end of the program stores
-    // them. A stored folder that is there is kept.
+    // A stored data folder that is not there at this start (a stick not plugged in, a share not yet
+    // up, a copy of the program elsewhere since removed) gives way to the folder beside the program
+    // for this run: the saves and file dialogs use that. The file keeps the stored folder, written
+    // back by Exit and by the dialog's "Save", so the next start that finds it uses it again. A
+    // stored folder that is there is used.
     void goneDataFoldersGiveWayToThoseBesideTheProgram_data()
     {
         QTest::addColumn<bool>("storedThere");
-        QTest::newRow("the stored folders are gone") << false;
-        QTest::newRow("the stored folders are there") << true;
+        QTest::addColumn<QString>("save"); // how the settings are saved: "Exit" or "Save"
+        QTest::newRow("the stored folders are gone, Exit") << false << "Exit";
+        QTest::newRow("the stored folders are gone, Save") << false << "Save";
+        QTest::newRow("the stored folders are there, Exit") << true << "Exit";
     }
     void goneDataFoldersGiveWayToThoseBesideTheProgram()
     {
         QFETCH(bool, storedThere);
+        QFETCH(QString, save);
         QTemporaryDir elsewhere;
-        const QString storedFiles = elsewhere.filePath(QStringLiteral("old copy/Files"));
-        const QString storedSounds = elsewhere.filePath(QStringLiteral("old copy/Sounds"));
+        const QString storedFiles = elsewhere.filePath(QStringLiteral("stick/KYT/Files"));
+        const QString storedSounds = elsewhere.filePath(QStringLiteral("stick/KYT/Sounds"));
         if (storedThere)
             QVERIFY(QDir().mkpath(storedFiles) && QDir().mkpath(storedSounds));
         writeFile(path(), ("[Directories]\r\nFiles=" + storedFiles + "\r\nSounds=" + storedSounds + "\r\n").toUtf8());
-        testsupport::AppFixture app;
+        {
+            testsupport::AppFixture app;
+            flagNuvoraSpots = Flagpotaspots = false;
+            testsupport::ModalAnswerer answer;
+            testsupport::showMainWindow();
+            const QString files = storedThere ? storedFiles : QDir(app.appDir()).filePath(QStringLiteral("Files"));
+            const QString sounds = storedThere ? storedSounds : QDir(app.appDir()).filePath(QStringLiteral("Sounds"));
+            QCOMPARE(DirSounds, sounds);
+
+            formNuvora->PageControl1->setCurrentWidget(formNuvora->TabSheet3);
+            platform::setMemoLines(formNuvora->Memo1, {QStringLiteral("api line")});
+            QVERIFY(testsupport::chooseMenuItem(testsupport::openContextMenu(formNuvora->Memo1->viewport()), {"Savetofile1"}));
+            QCOMPARE(readFile(files + QStringLiteral("/URLAPI Response.txt")), QByteArray("api line\r\n"));
+            QString offered;
+            platform::setSaveFileChooser([&offered](const platform::FileDialogRequest &r) {
+                offered = r.directory;
+                return QString();
+            });
+            QVERIFY(testsupport::chooseMenuItem(testsupport::openContextMenu(formNuvora->sgPOTAlog->viewport()),
+                                                {"SavePOTAlogtocsvfile1"}));
+            QCOMPARE(offered, files);
+
+            if (save == "Save") {
+                settings::FormSettings->SpeedButtonSave->click();
+                QCOMPARE(answer.count(), 0);
+                QCOMPARE(Dirfiles, files); // the run goes on with the folders it uses
+            } else {
+                formNuvora->Close1->trigger();
+                QCOMPARE(answer.count(), 1); // "Are you sure ?" alone
+            }
+            const auto ini = testsupport::readIni(path());
+            QCOMPARE(ini.value("Directories").value("Files"), storedFiles);
+            QCOMPARE(ini.value("Directories").value("Sounds"), storedSounds);
+        }
+
+        QVERIFY(QDir().mkpath(storedFiles) && QDir().mkpath(storedSounds)); // the stick is back
+        testsupport::AppFixture restarted;
         flagNuvoraSpots = Flagpotaspots = false;
-        testsupport::ModalAnswerer answer;
         testsupport::showMainWindow();
-        const QString files = storedThere ? storedFiles : QDir(app.appDir()).filePath(QStringLiteral("Files"));
-        const QString sounds = storedThere ? storedSounds : QDir(app.appDir()).filePath(QStringLiteral("Sounds"));
-
-        formNuvora->PageControl1->setCurrentWidget(formNuvora->TabSheet3);
-        platform::setMemoLines(formNuvora->Memo1, {QStringLiteral("api line")});
-        QVERIFY(testsupport::chooseMenuItem(testsupport::openContextMenu(formNuvora->Memo1->viewport()), {"Savetofile1"}));
-        QCOMPARE(readFile(files + QStringLiteral("/URLAPI Response.txt")), QByteArray("api line\r\n"));
-        QString offered;
-        platform::setSaveFileChooser([&offered](const platform::FileDialogRequest &r) {
-            offered = r.directory;
-            return QString();
-        });
-        QVERIFY(testsupport::chooseMenuItem(testsupport::openContextMenu(formNuvora->sgPOTAlog->viewport()),
-                                            {"SavePOTAlogtocsvfile1"}));
-        QCOMPARE(offered, files);
-
-        formNuvora->Close1->trigger();
-        QCOMPARE(answer.count(), 1); // "Are you sure ?" alone
-        const auto ini = testsupport::readIni(path());
-        QCOMPARE(ini.value("Directories").value("Files"), files);
-        QCOMPARE(ini.value("Directories").value("Sounds"), sounds);
+        QCOMPARE(Dirfiles, storedFiles);
+        QCOMPARE(DirSounds, storedSounds);
     }
 
     // The settings file knows the windows only as they are handed in: stand-ins for each take the
