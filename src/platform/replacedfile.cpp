@@ -1,5 +1,6 @@
 #include "replacedfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -227,6 +228,36 @@ ReplacedFile replaceFile(const QString &path, const QByteArray &bytes,
     // The new file is in place whether or not its folder syncs: reporting the save as failed
     // would have the operator believe the old text is still there.
     return {ReplacedFile::None, syncFolder(target).value_or(QString()), true};
+}
+
+bool isFileToCreate(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::lstat(nativeName(path).constData(), &st) != 0)
+        return true; // nothing there, not even a link
+    if (!S_ISLNK(st.st_mode))
+        return false;
+    const QString target = saveTarget(path);
+    if (target.isEmpty())
+        return false; // a loop of links
+    const QByteArray end = nativeName(target);
+    if (::lstat(end.constData(), &st) == 0 || errno != ENOENT)
+        return false; // something stands there, or the system would not say
+    // saveTarget gives a path with its folder as the system reaches it.
+    const qsizetype slash = end.lastIndexOf('/');
+    const QByteArray folder = slash <= 0 ? QByteArray("/") : end.left(slash);
+    return ::stat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+#else
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return !info.exists();
+    const QString target = saveTarget(path);
+    if (target.isEmpty())
+        return false;
+    const QFileInfo end(target);
+    return !end.exists() && !end.isSymLink() && end.absoluteDir().exists();
+#endif
 }
 
 namespace {

@@ -39,6 +39,11 @@ struct ReplacedFile {
 ReplacedFile replaceFile(const QString &path, const QByteArray &bytes,
                          std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
+// True when nothing stands at path yet and a save there would create the file: no link stands
+// there either, or the links there, followed as a save follows them, lead to where nothing stands
+// in a folder that is there. A link whose target's folder is not there is no file to create.
+bool isFileToCreate(const QString &path);
+
 // The refusal of what stands at path when it is there but is not an ordinary file (links
 // followed), naming what it is: "It is a FIFO, not an ordinary file." Empty for an ordinary file
 // and for a path where nothing stands. Loads and saves give the same words.
