@@ -24,12 +24,8 @@ struct ReplacedFile {
         Write,  // the bytes did not all reach the disk (a full disk, a size limit) or the rename failed
     };
     Failure failure = None;
-    // The reason, for the operator: the system's own words where the system refused. On success it
-    // may still say that the folder could not be synced after the rename: the new file is in place
-    // and reads back, only a power cut might bring the old one back, so the save counts as done.
+    // Why it failed, for the operator: the system's own words where the system refused.
     QString error;
-    // True when the new bytes stand in the file's place.
-    bool replaced = false;
 
     explicit operator bool() const { return failure == None; }
 };
