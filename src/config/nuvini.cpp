@@ -11,6 +11,7 @@
 #include "windowplacement.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QHeaderView>
 #include <QWindow>
 
@@ -90,14 +91,39 @@ Row stringVar(const QString &section, const QString &key, QString &var)
     return {section, key, Row::String, {}, {}, [&var] { return var; }, [&var](const QString &v) { var = v; }};
 }
 
-// A data folder. One that is no longer there (the program and its settings were moved, the old
-// folder removed) gives way to the folder of that name beside the program, made as at start, so
-// that saves and file dialogs never aim at a folder that is gone, and the next save stores it.
+// A stored data folder that is not there at this start (a stick not plugged in, a share not yet
+// up, a copy of the program elsewhere since removed) and the folder beside the program that stands
+// in for it this run.
+struct KeptFolder {
+    QString stored;
+    QString standIn;
+};
+
+QHash<QString, KeptFolder> &keptFolders()
+{
+    static QHash<QString, KeptFolder> kept;
+    return kept;
+}
+
+// A data folder. One that is not there gives way to the folder of that name beside the program,
+// made as at start, so that saves and file dialogs never aim at a folder that is missing. The file
+// keeps the stored folder all the same, so that the next start that finds it uses it again: a save
+// writes it back while its stand-in is the folder in use.
 Row folderVar(const QString &name, QString &var)
 {
-    return {QStringLiteral("Directories"), name, Row::String, {}, {}, [&var] { return var; },
+    return {QStringLiteral("Directories"), name, Row::String, {}, {},
+            [&var, name] {
+                const KeptFolder kept = keptFolders().value(name);
+                return !kept.stored.isEmpty() && var == kept.standIn ? kept.stored : var;
+            },
             [&var, name](const QString &stored) {
-                var = QFileInfo(stored).isDir() ? stored : ProgramDataFolder(name);
+                if (QFileInfo(stored).isDir()) {
+                    var = stored;
+                    keptFolders().remove(name);
+                } else {
+                    var = ProgramDataFolder(name);
+                    keptFolders().insert(name, {stored, var});
+                }
             }};
 }
 
@@ -539,6 +565,7 @@ services::Addresses ReadServiceAddresses(const QString &fileName)
 void initialization()
 {
     fileUnread() = false;
+    keptFolders().clear();
     services::setAddresses(ReadServiceAddresses(platform::settingsFilePath()));
 }
 

@@ -81,6 +81,15 @@ QString memoDumpFile()
     return Dirfiles + QStringLiteral("/URLAPI Response.txt");
 }
 
+// Refuses lines the memo would not keep whole, in the words of a save ("Cannot create file") or a
+// load ("Cannot open file") of the memo dump.
+void refuseMemoOverflow(const QStringList &lines, const char *cannot)
+{
+    if (const QString overflow = platform::traceMemoOverflow(lines); !overflow.isEmpty())
+        throw std::runtime_error(
+            QStringLiteral("%1 \"%2\". %3").arg(QLatin1String(cannot), memoDumpFile(), overflow).toStdString());
+}
+
 } // namespace
 
 void TformNuvora::setupMenus()
@@ -290,9 +299,7 @@ void TformNuvora::Savetofile1Click()
     // What the load would refuse is not written (a paste may give the memo one line longer than
     // it keeps).
     const QStringList lines = platform::memoLines(Memo1);
-    if (const QString overflow = platform::traceMemoOverflow(lines); !overflow.isEmpty())
-        throw std::runtime_error(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(memoDumpFile(), overflow).toStdString());
+    refuseMemoOverflow(lines, "Cannot create file");
     platform::saveLinesToFile(memoDumpFile(), lines);
 }
 
@@ -301,9 +308,7 @@ void TformNuvora::Loadfromfile1Click()
     // A file with more than the memo keeps is refused before the memo is touched: the memo would
     // drop its first lines unasked.
     const QStringList lines = platform::loadLinesFromFile(memoDumpFile(), platform::kTraceMemoFileMaxBytes);
-    if (const QString overflow = platform::traceMemoOverflow(lines); !overflow.isEmpty())
-        throw std::runtime_error(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(memoDumpFile(), overflow).toStdString());
+    refuseMemoOverflow(lines, "Cannot open file");
     platform::setMemoLines(Memo1, lines);
 }
 

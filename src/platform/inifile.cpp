@@ -762,9 +762,10 @@ std::unique_ptr<IniFile::Content> IniFile::load() const
         }
         return std::make_unique<Content>(std::move(whole.bytes));
     case WholeFile::Open:
-        // Only a missing file reads as empty; one that exists but cannot be read is an error, so
-        // that a write never replaces it.
-        if (!QFileInfo::exists(m_fileName) && !QFileInfo(m_fileName).isSymLink())
+        // Only a file not there yet reads as empty (also behind a link: the save creates the file
+        // it names); one that exists but cannot be read is an error, so that a write never
+        // replaces it.
+        if (whole.missing)
             return std::make_unique<Content>(QByteArray());
         m_lastError = whole.error;
         break;

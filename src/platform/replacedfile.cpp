@@ -1,5 +1,6 @@
 #include "replacedfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -175,24 +176,22 @@ std::optional<QString> writeAll(QFileDevice &replacement, const QByteArray &byte
 #endif
 }
 
-// Syncs the folder that holds the target, so that the rename itself is on the disk. A folder the
-// process may not open, or a file system that cannot sync a folder, is let be: the file is there.
-std::optional<QString> syncFolder(const QString &target)
+// Syncs the folder that holds the target, so that the rename itself is on the disk. A folder that
+// cannot be synced (the process may not open it, its file system cannot sync a folder, the sync
+// fails) does not fail the save: the new file is in place and reads back, only a power cut might
+// bring the old one back.
+void syncFolder(const QString &target)
 {
 #ifdef Q_OS_UNIX
     const int fd = ::open(nativeName(QFileInfo(target).absolutePath()).constData(),
                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return std::nullopt;
-    const int error = syncToDisk(fd);
+        return;
+    (void)syncToDisk(fd);
     ::close(fd);
-    if (error != 0 && error != EINVAL && error != ENOTSUP)
-        return QStringLiteral("The folder could not be synced: ") + systemReason(error);
-    return std::nullopt;
 #else
     // NTFS writes a rename through its journal; there is no folder handle to sync.
     Q_UNUSED(target);
-    return std::nullopt;
 #endif
 }
 
@@ -226,7 +225,38 @@ ReplacedFile replaceFile(const QString &path, const QByteArray &bytes,
         return {ReplacedFile::Write, file.errorString()};
     // The new file is in place whether or not its folder syncs: reporting the save as failed
     // would have the operator believe the old text is still there.
-    return {ReplacedFile::None, syncFolder(target).value_or(QString()), true};
+    syncFolder(target);
+    return {};
+}
+
+bool isFileToCreate(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::lstat(nativeName(path).constData(), &st) != 0)
+        return true; // nothing there, not even a link
+    if (!S_ISLNK(st.st_mode))
+        return false;
+    const QString target = saveTarget(path);
+    if (target.isEmpty())
+        return false; // a loop of links
+    const QByteArray end = nativeName(target);
+    if (::lstat(end.constData(), &st) == 0 || errno != ENOENT)
+        return false; // something stands there, or the system would not say
+    // saveTarget gives a path with its folder as the system reaches it.
+    const qsizetype slash = end.lastIndexOf('/');
+    const QByteArray folder = slash <= 0 ? QByteArray("/") : end.left(slash);
+    return ::stat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+#else
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return !info.exists();
+    const QString target = saveTarget(path);
+    if (target.isEmpty())
+        return false;
+    const QFileInfo end(target);
+    return !end.exists() && !end.isSymLink() && end.absoluteDir().exists();
+#endif
 }
 
 namespace {

@@ -24,12 +24,8 @@ struct ReplacedFile {
         Write,  // the bytes did not all reach the disk (a full disk, a size limit) or the rename failed
     };
     Failure failure = None;
-    // The reason, for the operator: the system's own words where the system refused. On success it
-    // may still say that the folder could not be synced after the rename: the new file is in place
-    // and reads back, only a power cut might bring the old one back, so the save counts as done.
+    // Why it failed, for the operator: the system's own words where the system refused.
     QString error;
-    // True when the new bytes stand in the file's place.
-    bool replaced = false;
 
     explicit operator bool() const { return failure == None; }
 };
@@ -38,6 +34,11 @@ struct ReplacedFile {
 // given, are the new file's mode, set before any byte is written.
 ReplacedFile replaceFile(const QString &path, const QByteArray &bytes,
                          std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+
+// True when nothing stands at path yet and a save there would create the file: no link stands
+// there either, or the links there, followed as a save follows them, lead to where nothing stands
+// in a folder that is there. A link whose target's folder is not there is no file to create.
+bool isFileToCreate(const QString &path);
 
 // The refusal of what stands at path when it is there but is not an ordinary file (links
 // followed), naming what it is: "It is a FIFO, not an ordinary file." Empty for an ordinary file

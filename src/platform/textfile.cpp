@@ -110,6 +110,7 @@ WholeFile readWholeFile(const QString &path, qint64 maxBytes)
     QFile file(path);
     if (!openForReading(file, &whole.error)) {
         whole.failure = WholeFile::Open;
+        whole.missing = isFileToCreate(path);
         return whole;
     }
     if (file.size() > maxBytes) {

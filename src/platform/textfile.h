@@ -40,6 +40,8 @@ struct WholeFile {
     Failure failure = None;
     QString error;
     QByteArray bytes;
+    // With Open: nothing stands there yet, and a save would create the file (see isFileToCreate).
+    bool missing = false;
 
     explicit operator bool() const { return failure == None; }
 };

@@ -19,12 +19,12 @@ namespace {
 // characters besides what it keeps. It is done in one edit: inside an edit the cursor lays out no
 // line (a traced answer is one long line), while Qt's own line limit drops one line per append
 // and lays out the next.
-void makeRoom(QPlainTextEdit *memo, int lines, qsizetype chars)
+void makeRoom(QPlainTextEdit *memo, qsizetype lines, qsizetype chars)
 {
     QTextDocument *doc = memo->document();
     if (doc->isEmpty())
         return;
-    int linesOver = doc->blockCount() + lines - kTraceMemoMaxLines;
+    qsizetype linesOver = doc->blockCount() + lines - kTraceMemoMaxLines;
     qsizetype charsOver = doc->characterCount() + chars - kTraceMemoMaxChars;
     if (linesOver <= 0 && charsOver <= 0)
         return;
@@ -45,13 +45,28 @@ void makeRoom(QPlainTextEdit *memo, int lines, qsizetype chars)
     cursor.endEditBlock();
 }
 
-// Lines the text adds to a memo: the memo starts a new line at each of these.
-int linesIn(const QString &text)
+// Lines the text makes in a memo: the memo starts a new line at LF, CR, CR LF, the paragraph
+// separator and the two characters its documents mark frames with.
+qsizetype linesIn(QStringView text)
 {
-    int n = 1;
-    for (const QChar c : text)
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator)
+    qsizetype n = 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        switch (text[i].unicode()) {
+        case u'\r':
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
             ++n;
+            break;
+        case u'\n':
+        case QChar::ParagraphSeparator:
+        case 0xFDD0: // a frame's beginning
+        case 0xFDD1: // a frame's end
+            ++n;
+            break;
+        default:
+            break;
+        }
+    }
     return n;
 }
 
@@ -59,7 +74,12 @@ int linesIn(const QString &text)
 
 QString traceMemoOverflow(const QStringList &lines)
 {
-    if (lines.size() > kTraceMemoMaxLines)
+    // As the memo counts them: a line of the file may hold a character at which the memo starts
+    // another.
+    qsizetype count = 0;
+    for (const QString &line : lines)
+        count += linesIn(line);
+    if (count > kTraceMemoMaxLines)
         return QStringLiteral("It holds more than %1 lines.").arg(kTraceMemoMaxLines);
     // As the memo counts them: every line and its break.
     qsizetype chars = 0;

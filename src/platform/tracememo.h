@@ -19,7 +19,8 @@ constexpr qsizetype kTraceLineMaxChars = 256 * 1024;
 // drop what it read. A file of such lines (CR LF ends, at most three bytes a character in the
 // system's code page) is never larger than this.
 constexpr qint64 kTraceMemoFileMaxBytes = 3 * kTraceMemoMaxChars;
-// Why the lines do not fit in a memo (more lines or characters than it keeps); empty when they do.
+// Why the lines do not fit in a memo (more lines, as the memo counts them, or characters than it
+// keeps); empty when they do.
 QString traceMemoOverflow(const QStringList &lines);
 
 // Keeps the memo within kTraceMemoMaxLines lines and kTraceMemoMaxChars characters whoever writes

@@ -143,8 +143,9 @@ void NUV_gridSavetofile(StringGrid *Grid, const QString &Filename)
     if (saved.failure == platform::ReplacedFile::Create)
         refuse(saved.error);
     // The trace line is on the "API messages" tab, which the operator may not be looking at; the
-    // error box tells them wherever they are.
-    const QString line = QStringLiteral("Error saving file: ") + saved.error;
+    // error box tells them wherever they are, and names the file as every other save's box does.
+    const QString line = QStringLiteral("Error saving file: ")
+                         + QStringLiteral("Cannot write file \"%1\". %2").arg(Filename, saved.error);
     spotwindow::traceLine(line);
     throw std::runtime_error(line.toStdString());
 }
@@ -195,7 +196,8 @@ void NUV_gridLoadfromfile(StringGrid *Grid, const QString &Filename)
         return;
     // As with a failed save: the trace line is on a tab the operator may not be looking at, and
     // the rows kept are not the whole file.
-    const QString line = QStringLiteral("Error reading file: ") + error;
+    const QString line = QStringLiteral("Error reading file: ")
+                         + QStringLiteral("Cannot read file \"%1\". %2").arg(Filename, error);
     spotwindow::traceLine(line);
     throw std::runtime_error(line.toStdString());
 }

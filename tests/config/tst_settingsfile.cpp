@@ -38,6 +38,12 @@
 
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+#endif
+
 using namespace kytmisc;
 using nuvoraapiclient::formNuvora;
 using testsupport::readFile;
@@ -563,49 +569,152 @@ private slots:
             QVERIFY2(file.contains("My API=mended-key\r\nMy call=VK3MND\r\n"), file.left(200).constData());
     }
 
-    // Data folders a copy of the program elsewhere stored, since removed, give way to the folders
-    // beside this program: the saves and file dialogs use those, and the end of the program stores
-    // them. A stored folder that is there is kept.
-    void goneDataFoldersGiveWayToThoseBesideTheProgram_data()
+    // A settings file that is a link to a file not there yet is a file to create, as a missing one
+    // is: the start says nothing, and Exit or the dialog's "Save" creates the file the link names,
+    // which a relative target names from the folder the link really stands in; the link stays a
+    // link. A link whose target's folder is not there is a file that cannot be read: the start
+    // names why, Exit writes nothing, and "Save" names why it could not.
+    void aLinkToASettingsFileNotThereYetIsCreated_data()
     {
-        QTest::addColumn<bool>("storedThere");
-        QTest::newRow("the stored folders are gone") << false;
-        QTest::newRow("the stored folders are there") << true;
+        QTest::addColumn<QString>("settings"); // the settings file's path in the test folder
+        QTest::addColumn<QString>("target");   // the link's target as written; @ is the test folder
+        QTest::addColumn<QString>("end");      // "Exit" or "Save"
+        QTest::addColumn<QString>("created");  // the file the save creates; empty for none
+        QTest::newRow("absolute target, Exit") << "KYTNuv.ini" << "@/conf/real.ini" << "Exit" << "conf/real.ini";
+        QTest::newRow("relative target, Save") << "KYTNuv.ini" << "conf/real.ini" << "Save" << "conf/real.ini";
+        QTest::newRow("a link to a link, Exit") << "KYTNuv.ini" << "hop.ini" << "Exit" << "conf/real.ini";
+        // prog is a link to real/bin: ".." leads to real, which has a folder etc, not back to the
+        // test folder, which has none.
+        QTest::newRow("through a linked folder, .. in the target, Exit")
+            << "prog/KYTNuv.ini" << "../etc/real.ini" << "Exit" << "real/etc/real.ini";
+        QTest::newRow("the target's folder not there, Exit") << "KYTNuv.ini" << "gone/real.ini" << "Exit" << "";
+        QTest::newRow("the target's folder not there, Save") << "KYTNuv.ini" << "gone/real.ini" << "Save" << "";
     }
-    void goneDataFoldersGiveWayToThoseBesideTheProgram()
+    void aLinkToASettingsFileNotThereYetIsCreated()
     {
-        QFETCH(bool, storedThere);
-        QTemporaryDir elsewhere;
-        const QString storedFiles = elsewhere.filePath(QStringLiteral("old copy/Files"));
-        const QString storedSounds = elsewhere.filePath(QStringLiteral("old copy/Sounds"));
-        if (storedThere)
-            QVERIFY(QDir().mkpath(storedFiles) && QDir().mkpath(storedSounds));
-        writeFile(path(), ("[Directories]\r\nFiles=" + storedFiles + "\r\nSounds=" + storedSounds + "\r\n").toUtf8());
+#ifndef Q_OS_UNIX
+        QSKIP("needs relative links");
+#else
+        QFETCH(QString, settings);
+        QFETCH(QString, target);
+        QFETCH(QString, end);
+        QFETCH(QString, created);
+        QTemporaryDir folder;
+        const QDir top(folder.path());
+        const auto link = [&top](const QString &to, const QString &at) {
+            return ::symlink(QFile::encodeName(to).constData(), QFile::encodeName(top.filePath(at)).constData()) == 0;
+        };
+        QVERIFY(top.mkpath(QStringLiteral("conf")) && top.mkpath(QStringLiteral("real/bin"))
+                && top.mkpath(QStringLiteral("real/etc")));
+        QVERIFY(link(QStringLiteral("real/bin"), QStringLiteral("prog")));
+        QVERIFY(link(QStringLiteral("conf/real.ini"), QStringLiteral("hop.ini")));
+        target.replace(QLatin1Char('@'), top.path());
+        QVERIFY(link(target, settings));
+        platform::setSettingsFilePath(top.filePath(settings));
+        const QString notThere = QString::fromLocal8Bit(std::strerror(ENOENT));
+
         testsupport::AppFixture app;
         flagNuvoraSpots = Flagpotaspots = false;
         testsupport::ModalAnswerer answer;
         testsupport::showMainWindow();
-        const QString files = storedThere ? storedFiles : QDir(app.appDir()).filePath(QStringLiteral("Files"));
-        const QString sounds = storedThere ? storedSounds : QDir(app.appDir()).filePath(QStringLiteral("Sounds"));
+        if (created.isEmpty()) {
+            QCOMPARE(answer.count(), 1);
+            QCOMPARE(answer.last().text, QStringLiteral("Loading ini file\n") + notThere);
+        } else {
+            QCOMPARE(answer.count(), 0);
+        }
+        answer.clear();
+        mycall = QStringLiteral("VK3LNK");
+        if (end == "Save")
+            settings::FormSettings->SpeedButtonSave->click();
+        else
+            formNuvora->Close1->trigger();
+        if (end == "Exit") {
+            QCOMPARE(answer.count(), 1); // "Are you sure ?", and no box of a save
+        } else if (created.isEmpty()) {
+            QCOMPARE(answer.count(), 1);
+            QCOMPARE(answer.last().text, QStringLiteral("Saving ini file\n") + notThere);
+        } else {
+            QCOMPARE(answer.count(), 0);
+        }
 
-        formNuvora->PageControl1->setCurrentWidget(formNuvora->TabSheet3);
-        platform::setMemoLines(formNuvora->Memo1, {QStringLiteral("api line")});
-        QVERIFY(testsupport::chooseMenuItem(testsupport::openContextMenu(formNuvora->Memo1->viewport()), {"Savetofile1"}));
-        QCOMPARE(readFile(files + QStringLiteral("/URLAPI Response.txt")), QByteArray("api line\r\n"));
-        QString offered;
-        platform::setSaveFileChooser([&offered](const platform::FileDialogRequest &r) {
-            offered = r.directory;
-            return QString();
-        });
-        QVERIFY(testsupport::chooseMenuItem(testsupport::openContextMenu(formNuvora->sgPOTAlog->viewport()),
-                                            {"SavePOTAlogtocsvfile1"}));
-        QCOMPARE(offered, files);
+        char written[4096];
+        const ssize_t n = ::readlink(QFile::encodeName(top.filePath(settings)).constData(), written, sizeof written);
+        QCOMPARE(QFile::decodeName(QByteArray(written, n < 0 ? 0 : int(n))), target); // still the link
+        QStringList files;
+        for (const char *candidate : {"conf/real.ini", "real/etc/real.ini", "etc", "gone"})
+            if (QFileInfo::exists(top.filePath(QString::fromLatin1(candidate))))
+                files << QString::fromLatin1(candidate);
+        QCOMPARE(files, created.isEmpty() ? QStringList() : QStringList{created});
+        if (!created.isEmpty())
+            QCOMPARE(testsupport::readIni(top.filePath(created)).value("Items").value("My call"), QStringLiteral("VK3LNK"));
+#endif
+    }
 
-        formNuvora->Close1->trigger();
-        QCOMPARE(answer.count(), 1); // "Are you sure ?" alone
-        const auto ini = testsupport::readIni(path());
-        QCOMPARE(ini.value("Directories").value("Files"), files);
-        QCOMPARE(ini.value("Directories").value("Sounds"), sounds);
+    // A stored data folder that is not there at this start (a stick not plugged in, a share not yet
+    // up, a copy of the program elsewhere since removed) gives way to the folder beside the program
+    // for this run: the saves and file dialogs use that. The file keeps the stored folder, written
+    // back by Exit and by the dialog's "Save", so the next start that finds it uses it again. A
+    // stored folder that is there is used.
+    void goneDataFoldersGiveWayToThoseBesideTheProgram_data()
+    {
+        QTest::addColumn<bool>("storedThere");
+        QTest::addColumn<QString>("save"); // how the settings are saved: "Exit" or "Save"
+        QTest::newRow("the stored folders are gone, Exit") << false << "Exit";
+        QTest::newRow("the stored folders are gone, Save") << false << "Save";
+        QTest::newRow("the stored folders are there, Exit") << true << "Exit";
+    }
+    void goneDataFoldersGiveWayToThoseBesideTheProgram()
+    {
+        QFETCH(bool, storedThere);
+        QFETCH(QString, save);
+        QTemporaryDir elsewhere;
+        const QString storedFiles = elsewhere.filePath(QStringLiteral("stick/KYT/Files"));
+        const QString storedSounds = elsewhere.filePath(QStringLiteral("stick/KYT/Sounds"));
+        if (storedThere)
+            QVERIFY(QDir().mkpath(storedFiles) && QDir().mkpath(storedSounds));
+        writeFile(path(), ("[Directories]\r\nFiles=" + storedFiles + "\r\nSounds=" + storedSounds + "\r\n").toUtf8());
+        {
+            testsupport::AppFixture app;
+            flagNuvoraSpots = Flagpotaspots = false;
+            testsupport::ModalAnswerer answer;
+            testsupport::showMainWindow();
+            const QString files = storedThere ? storedFiles : QDir(app.appDir()).filePath(QStringLiteral("Files"));
+            const QString sounds = storedThere ? storedSounds : QDir(app.appDir()).filePath(QStringLiteral("Sounds"));
+            QCOMPARE(DirSounds, sounds);
+
+            formNuvora->PageControl1->setCurrentWidget(formNuvora->TabSheet3);
+            platform::setMemoLines(formNuvora->Memo1, {QStringLiteral("api line")});
+            QVERIFY(testsupport::chooseMenuItem(testsupport::openContextMenu(formNuvora->Memo1->viewport()), {"Savetofile1"}));
+            QCOMPARE(readFile(files + QStringLiteral("/URLAPI Response.txt")), QByteArray("api line\r\n"));
+            QString offered;
+            platform::setSaveFileChooser([&offered](const platform::FileDialogRequest &r) {
+                offered = r.directory;
+                return QString();
+            });
+            QVERIFY(testsupport::chooseMenuItem(testsupport::openContextMenu(formNuvora->sgPOTAlog->viewport()),
+                                                {"SavePOTAlogtocsvfile1"}));
+            QCOMPARE(offered, files);
+
+            if (save == "Save") {
+                settings::FormSettings->SpeedButtonSave->click();
+                QCOMPARE(answer.count(), 0);
+                QCOMPARE(Dirfiles, files); // the run goes on with the folders it uses
+            } else {
+                formNuvora->Close1->trigger();
+                QCOMPARE(answer.count(), 1); // "Are you sure ?" alone
+            }
+            const auto ini = testsupport::readIni(path());
+            QCOMPARE(ini.value("Directories").value("Files"), storedFiles);
+            QCOMPARE(ini.value("Directories").value("Sounds"), storedSounds);
+        }
+
+        QVERIFY(QDir().mkpath(storedFiles) && QDir().mkpath(storedSounds)); // the stick is back
+        testsupport::AppFixture restarted;
+        flagNuvoraSpots = Flagpotaspots = false;
+        testsupport::showMainWindow();
+        QCOMPARE(Dirfiles, storedFiles);
+        QCOMPARE(DirSounds, storedSounds);
     }
 
     // The settings file knows the windows only as they are handed in: stand-ins for each take the

@@ -707,8 +707,14 @@ private slots:
         for (int i = 0; i < platform::kTraceMemoMaxLines; ++i)
             atBound += QByteArray("\xE2\x82\xAC").repeated(lineChars) + '\n'; // three bytes a character
         QTest::newRow("at the bound, three bytes a character, LF ends") << atBound << QString();
-        QTest::newRow("a line more") << QByteArray("x\n").repeated(platform::kTraceMemoMaxLines + 1)
-                                     << QStringLiteral("It holds more than %1 lines.").arg(platform::kTraceMemoMaxLines);
+        const QString tooManyLines = QStringLiteral("It holds more than %1 lines.").arg(platform::kTraceMemoMaxLines);
+        QTest::newRow("a line more") << QByteArray("x\n").repeated(platform::kTraceMemoMaxLines + 1) << tooManyLines;
+        // The memo starts a line at a paragraph separator and at its frame marks, not only at a
+        // line end.
+        const QByteArray lines = QByteArray("x\n").repeated(platform::kTraceMemoMaxLines - 1);
+        QTest::newRow("5,000 lines, one holding U+2029") << lines + "a\xE2\x80\xA9" "b\n" << tooManyLines;
+        QTest::newRow("5,000 lines, one holding U+FDD0") << lines + "a\xEF\xB7\x90" "b\n" << tooManyLines;
+        QTest::newRow("5,000 lines, one holding U+FDD1") << lines + "a\xEF\xB7\x91" "b\n" << tooManyLines;
         const QString tooManyChars = QStringLiteral("It holds more than %1 characters.").arg(platform::kTraceMemoMaxChars);
         QTest::newRow("a character more") << QByteArray(platform::kTraceMemoMaxChars, 'x') << tooManyChars;
         QTest::newRow("8 MiB in one line") << QByteArray(8 * 1024 * 1024, 'x') << tooManyChars;

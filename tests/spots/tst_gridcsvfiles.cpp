@@ -12,9 +12,13 @@
 #include "savedialog.h"
 #include "testmain.h"
 #include "useractions.h"
+#include "widgets.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace nuvgrid;
 using testsupport::readFile;
@@ -255,7 +259,8 @@ private slots:
         // Opens, but its first bytes (address 0) cannot be read.
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, NUV_gridLoadfromfile(&grid, QStringLiteral("/proc/self/mem")));
         QCOMPARE(rowsOf(grid), (Rows{{"T1", "T2", "T3"}, {"", "", ""}}));
-        QVERIFY(nuvoraapiclient::formNuvora->Memo1->toPlainText().contains(QStringLiteral("Error reading file: ")));
+        QVERIFY(nuvoraapiclient::formNuvora->Memo1->toPlainText().contains(
+            QStringLiteral("Error reading file: Cannot read file \"/proc/self/mem\". ")));
 #endif
     }
 
@@ -285,10 +290,11 @@ private slots:
         }
         platform::setFileChooser({});
         QVERIFY(chosen);
-        QTRY_COMPARE(testsupport::errorBoxes().size(), 1); // the error box opens after the command
-        QVERIFY2(testsupport::errorBoxes().first().startsWith(QStringLiteral("Error saving file: ")),
-                 qPrintable(testsupport::errorBoxes().first()));
-        QVERIFY(f->Memo1->toPlainText().contains(QStringLiteral("Error saving file: ")));
+        // The box and the trace line name the file and the system's reason.
+        const QString line = QStringLiteral("Error saving file: Cannot write file \"%1\". %2")
+                                 .arg(path, QString::fromLocal8Bit(std::strerror(EFBIG)));
+        QTRY_COMPARE(testsupport::errorBoxes(), QStringList{line}); // the error box opens after the command
+        QVERIFY(platform::memoLines(f->Memo1).contains(line));
         QVERIFY(!QFile::exists(path));
     }
 

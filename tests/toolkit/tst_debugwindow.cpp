@@ -109,6 +109,29 @@ private slots:
         QVERIFY(lines.last().startsWith(QString(1000, QLatin1Char('a' + 19))));
     }
 
+    // A line that holds breaks, added to a full memo, drops as many of the oldest lines as it
+    // makes in the memo, no more: CR LF is one break, as the memo takes it.
+    void fullMemoDropsAsManyLinesAsALineWithBreaksMakes_data()
+    {
+        QTest::addColumn<QString>("added");
+        QTest::newRow("LF") << QStringLiteral("a\nb");
+        QTest::newRow("CR LF") << QStringLiteral("a\r\nb");
+        QTest::newRow("CR") << QStringLiteral("a\rb");
+        QTest::newRow("paragraph separator") << QStringLiteral("a\u2029b");
+        QTest::newRow("frame mark") << QStringLiteral("a\uFDD0b");
+    }
+    void fullMemoDropsAsManyLinesAsALineWithBreaksMakes()
+    {
+        QFETCH(QString, added);
+        for (int i = 0; i < platform::kTraceMemoMaxLines; ++i)
+            FormDebug->Addtomemo(QStringLiteral("line %1").arg(i));
+        FormDebug->Addtomemo(added);
+        const QStringList lines = platform::memoLines(FormDebug->Memo11);
+        QCOMPARE(lines.size(), platform::kTraceMemoMaxLines);
+        QCOMPARE(lines.first(), QStringLiteral("line 2"));
+        QCOMPARE(lines.mid(lines.size() - 2), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    }
+
     void newTraceLineScrollsIntoView()
     {
         kytmisc::flag_debug = true;
