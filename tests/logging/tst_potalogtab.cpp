@@ -137,6 +137,32 @@ private slots:
         QCOMPARE(sgpotaLogSelectedrow, 1);
     }
 
+    // The hunter log as Notepad saves it in "Unicode" after a second line-end conversion imports
+    // whole.
+    void importReadsANotepadUnicodeFile()
+    {
+        QTemporaryDir dir;
+        QString log = QString::fromUtf8(readFile(testDataFile("pota-hunter-log.txt")));
+        log.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        m_answer = dir.filePath("unicode.txt");
+        testsupport::writeFile(m_answer, testsupport::editorFile(log, "UTF-16LE", "\r\r\n"));
+        QTest::mouseClick(nuv()->Button1, Qt::LeftButton);
+        QVERIFY(testsupport::errorBoxes().isEmpty());
+        QCOMPARE(kytmisc::POTAscraprefile, m_answer);
+        const auto shownLog = [] {
+            QVector<QStringList> rows;
+            for (int r = 1; r < nuv()->sgPOTAlog->rowCount(); ++r)
+                rows << nuv()->sgPOTAlog->table().row(r);
+            return rows;
+        };
+        const QVector<QStringList> rows{
+            {"2024/01/15", "14:35", "K1ABC", "K1ABC", "20m", "CW", "US-MA", "K-0001", "Example State Park", "N0CALL"},
+            {"2024/01/15", "15:02", "W1AW/P", "W1AW", "40m", "SSB", "US-CT", "K-1234", "Other State Forest", "N0CALL"},
+            {"2024/01/16", "09:10", "VE3XYZ/P", "VE3XYZ", "15m", "FT8", "CA-ON", "VE-0123", "Lakeside Provincial Park",
+             "N0CALL/M"}};
+        QCOMPARE(shownLog(), rows);
+    }
+
     // An import that finds no contact empties the grid and says so in the error box.
     void importWithoutContactsSaysSoAndLeavesNoOldRow()
     {
