@@ -173,7 +173,8 @@ void LoadPOTALogToGrid(const QString &FileName, StringGrid *grid)
                                      .toStdString());
     }
     // The log is read into a table of its own and put in the grid's place once whole: a log with
-    // more contacts than the grid saves to a csv file and loads back is refused, not cut.
+    // more contacts than the grid saves to a csv file and loads back is refused, not cut, and so is
+    // a file without contacts.
     const QString text = platform::decodedText(whole.bytes);
     whole.bytes.clear();
     StringTable log(COL_potalogMAX, 0);
@@ -184,9 +185,9 @@ void LoadPOTALogToGrid(const QString &FileName, StringGrid *grid)
                                      .arg(FileName)
                                      .arg(kMaxPOTALogContacts)
                                      .toStdString());
-    putTable(grid, std::move(log)); // the rows of the log shown before go, all of them
     if (contacts == 0)
         throw std::runtime_error(QStringLiteral("No contacts found in %1").arg(FileName).toStdString());
+    putTable(grid, std::move(log)); // the rows of the log shown before go, all of them
 }
 
 } // namespace nuvgrid

@@ -138,8 +138,9 @@ private slots:
     }
 
     // The hunter log as Notepad saves it in "Unicode" after a second line-end conversion imports
-    // whole.
-    void importReadsANotepadUnicodeFile()
+    // whole; a file in which no contact is found is then refused with the log shown kept, every
+    // row of it, and the file the Edit button opens.
+    void importReadsANotepadUnicodeFileAndRefusesOneWithoutContacts()
     {
         QTemporaryDir dir;
         QString log = QString::fromUtf8(readFile(testDataFile("pota-hunter-log.txt")));
@@ -161,22 +162,14 @@ private slots:
             {"2024/01/16", "09:10", "VE3XYZ/P", "VE3XYZ", "15m", "FT8", "CA-ON", "VE-0123", "Lakeside Provincial Park",
              "N0CALL/M"}};
         QCOMPARE(shownLog(), rows);
-    }
 
-    // An import that finds no contact empties the grid and says so in the error box.
-    void importWithoutContactsSaysSoAndLeavesNoOldRow()
-    {
-        m_answer = testDataFile("pota-hunter-log.txt");
-        QTest::mouseClick(nuv()->Button1, Qt::LeftButton);
-        QCOMPARE(nuv()->sgPOTAlog->rowCount(), 4);
-        QTemporaryDir dir;
+        const QString imported = m_answer;
         m_answer = dir.filePath("nothing.txt");
         testsupport::writeFile(m_answer, "Hunter Log\r\nHunter\r\nShowing 0 entries\r\n");
-        testsupport::errorBoxes().clear();
         QTest::mouseClick(nuv()->Button1, Qt::LeftButton);
         QCOMPARE(testsupport::errorBoxes(), QStringList{QStringLiteral("No contacts found in ") + m_answer});
-        QCOMPARE(nuv()->sgPOTAlog->rowCount(), 1);
-        QCOMPARE(nuv()->sgPOTAlog->cell(COL_potalogSTATION, 0), QStringLiteral("Activator"));
+        QCOMPARE(shownLog(), rows);
+        QCOMPARE(kytmisc::POTAscraprefile, imported);
     }
 
     // A hunter log holds as many contacts as the log's csv file loads back: at the bound it

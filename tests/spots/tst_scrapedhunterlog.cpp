@@ -192,9 +192,9 @@ private slots:
                         QString::fromUtf8("\u00CEle-Bizard"), "N0CALL/M"}}));
     }
 
-    // No stale row of the log shown before stays as if it came from this file, and the operator
-    // is told why the grid is empty.
-    void aFileWithoutContactsLeavesTheTitleRowAloneAndSaysSo_data()
+    // A file in which no contact is found is refused like the others: the log shown before stays,
+    // every row of it, and the box says why.
+    void aFileWithoutContactsIsRefusedAndLeavesTheGridAsItWas_data()
     {
         QTest::addColumn<QString>("text");
         QTest::newRow("empty file") << "";
@@ -205,7 +205,7 @@ private slots:
         QTest::newRow("no Hunter line at all") << "Log\r\nnothing here\r\n";
         QTest::newRow("lower-case hunter is not the word") << "hunter\r\nHunter\r\n";
     }
-    void aFileWithoutContactsLeavesTheTitleRowAloneAndSaysSo()
+    void aFileWithoutContactsIsRefusedAndLeavesTheGridAsItWas()
     {
         QFETCH(QString, text);
         QTemporaryDir dir;
@@ -213,9 +213,10 @@ private slots:
         writeFile(path, text.toLocal8Bit());
         StringGrid grid;
         prepare(grid);
+        const Rows before = dataRows(grid);
         QCOMPARE(importError(path, grid), QStringLiteral("No contacts found in ") + path);
-        QCOMPARE(grid.rowCount(), 1);
         QCOMPARE(grid.table().row(0), kTitles);
+        QCOMPARE(dataRows(grid), before);
     }
 
     // A file that is not imported leaves the log shown before as it was, every row of it.
