@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -110,26 +111,52 @@ void BM_GridCsvLoadAtBound(benchmark::State &state)
 }
 
 // A hunter log of kMaxPOTALogContacts contacts, just under kMaxScrapedLogBytes, imported into
-// the grid.
+// the grid: as UTF-8 with CR LF (0); as Latin-1 with CR CR LF (1), a park name with an accented
+// letter in every contact, so each line is decoded on its own; and as UTF-16 with its mark (2),
+// as many contacts as fit under the bound.
+QByteArray encodedLog(const QString &text, int encoding)
+{
+    switch (encoding) {
+    case 1:
+        return text.toLatin1();
+    case 2: {
+        QStringEncoder utf16(QStringEncoder::Utf16LE);
+        return QByteArray("\xFF\xFE") + QByteArray(utf16.encode(text));
+    }
+    default:
+        return text.toUtf8();
+    }
+}
+
 void BM_ScrapedLogImportAtBound(benchmark::State &state)
 {
-    QByteArray log("Parks on the Air\r\nHunter\r\n");
-    for (int i = 0; i < nuvgrid::kMaxPOTALogContacts; ++i)
-        log += QStringLiteral("Hunter\r\n2024-01-15 14:35\r\nK%1ABC\tK1ABC\r\nN0CALL\t20m\tCW (CW)\tUS-MA\tK-%2 Park\r\n")
-                   .arg(i % 10)
-                   .arg(i % 9999)
-                   .toLatin1();
-    if (log.size() > nuvgrid::kMaxScrapedLogBytes)
-        std::abort();
+    const int encoding = int(state.range(0));
+    const QString eol = encoding == 1 ? QStringLiteral("\r\r\n") : QStringLiteral("\r\n");
+    const QString name = encoding == 1 ? QStringLiteral("P\u00E4rk") : QStringLiteral("Park");
+    QByteArray log = encodedLog(QStringLiteral("Parks on the Air%1Hunter%1").arg(eol), encoding);
+    int contacts = 0;
+    for (; contacts < nuvgrid::kMaxPOTALogContacts; ++contacts) {
+        const QString text = QStringLiteral("Hunter") + eol + QStringLiteral("2024-01-15 14:35") + eol
+                             + QStringLiteral("K%1ABC\tK1ABC").arg(contacts % 10) + eol
+                             + QStringLiteral("N0CALL\t20m\tCW (CW)\tUS-MA\tK-%1 ").arg(contacts % 9999) + name + eol;
+        QByteArray contact = encodedLog(text, encoding);
+        if (encoding == 2)
+            contact.remove(0, 2); // the mark stands once, at the start
+        if (log.size() + contact.size() > nuvgrid::kMaxScrapedLogBytes)
+            break;
+        log += contact;
+    }
     const BoundFile file(log);
     log.clear();
     for (auto _ : state) {
         StringGrid grid;
         nuvgrid::LoadPOTALogToGrid(file.path(), &grid);
-        if (grid.rowCount() != nuvgrid::kMaxPOTALogContacts + 1)
+        if (grid.rowCount() != contacts + 1
+            || grid.cell(nuvgrid::COL_potalogNAME, contacts) != name)
             std::abort();
     }
     state.counters["file_MiB"] = double(QFile(file.path()).size()) / (1 << 20);
+    state.counters["contacts"] = contacts;
 }
 
 } // namespace
@@ -139,7 +166,7 @@ BENCHMARK(BM_GridCsvRead)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::k
 BENCHMARK(BM_ScrapedLogRead)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_GridCsvLoadAtBound)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ScrapedLogImportAtBound)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ScrapedLogImportAtBound)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {

@@ -4,10 +4,11 @@
 #include "fuzzprogram.h"
 #include "nuvgrid.h"
 #include "stringgrid.h"
+#include "textfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     StringTable table(nuvgrid::COL_potalogMAX, 2);
-    nuvgrid::FillPOTALogTable(table, QString::fromLocal8Bit(fuzzprogram::bytes(data, size)));
+    nuvgrid::FillPOTALogTable(table, platform::decodedText(fuzzprogram::bytes(data, size)));
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "replacedfile.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -24,6 +25,58 @@ namespace {
 }
 
 } // namespace
+
+QString decodedText(QByteArrayView bytes)
+{
+    struct Mark {
+        QByteArrayView bytes;
+        QStringConverter::Encoding encoding;
+    };
+    // UTF-32 LE before UTF-16 LE, whose mark begins its own.
+    static const Mark marks[] = {
+        {QByteArrayView("\xFF\xFE\0\0", 4), QStringConverter::Utf32LE},
+        {QByteArrayView("\0\0\xFE\xFF", 4), QStringConverter::Utf32BE},
+        {QByteArrayView("\xEF\xBB\xBF", 3), QStringConverter::Utf8},
+        {QByteArrayView("\xFF\xFE", 2), QStringConverter::Utf16LE},
+        {QByteArrayView("\xFE\xFF", 2), QStringConverter::Utf16BE},
+    };
+    // A mark further on is text, as the editor shows it.
+    const auto flags = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+    for (const Mark &mark : marks) {
+        if (bytes.startsWith(mark.bytes)) {
+            QStringDecoder decoder(mark.encoding, flags);
+            return decoder.decode(bytes.sliced(mark.bytes.size()));
+        }
+    }
+    if (bytes.isValidUtf8())
+        return QString::fromUtf8(bytes);
+
+    // Decoded into the text's place line by line: a line of either kind takes at most one unit per
+    // byte, and no line costs an allocation of its own.
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *const begin = text.data();
+    QChar *out = begin;
+    QStringDecoder utf8(QStringConverter::Utf8, flags);
+    const qsizetype n = bytes.size();
+    qsizetype pos = 0;
+    while (pos < n) {
+        qsizetype end = pos;
+        while (end < n && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        const QByteArrayView line = bytes.sliced(pos, end - pos);
+        if (line.isValidUtf8()) {
+            out = utf8.appendToBuffer(out, line);
+        } else {
+            for (const char c : line)
+                *out++ = QLatin1Char(c);
+        }
+        if (end < n)
+            *out++ = QLatin1Char(bytes[end++]);
+        pos = end;
+    }
+    text.truncate(out - begin);
+    return text;
+}
 
 void saveLinesToFile(const QString &path, const QStringList &lines)
 {

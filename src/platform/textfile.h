@@ -3,6 +3,7 @@
 // line, read back line by line. A failure raises an error with the file's name and the reason.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,13 @@ void saveLinesToFile(const QString &path, const QStringList &lines);
 // The file's lines (CR LF, LF or CR ends); at most maxBytes are read, a larger file raises, and
 // so does a read that fails part-way.
 QStringList loadLinesFromFile(const QString &path, qint64 maxBytes = 64 * 1024 * 1024);
+
+// The text of a text file's bytes as an editor shows it. A byte-order mark names the encoding
+// (UTF-8, UTF-16 or UTF-32, little or big endian) and is not part of the text. Without one, each
+// line (up to a CR or LF) is read as UTF-8 when it is valid UTF-8 and as Latin-1 otherwise, whatever
+// the system's code page, so a file that programs of either kind wrote reads as they wrote it.
+// Linear in the size; the text takes at most one UTF-16 unit per byte.
+QString decodedText(QByteArrayView bytes);
 
 // Opens the file at the QFile's name for reading, only when it is an ordinary file (a link to one
 // counts as one). A FIFO, device, socket or folder is refused, named for what it is, without being

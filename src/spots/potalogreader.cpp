@@ -23,8 +23,9 @@ const QLatin1Char kTab('\t');
 const QLatin1Char kBlank(' ');
 const QLatin1String kHunter("Hunter");
 
-// Lines of the text as a text-file reader gives them: CR LF, LF or CR ends a line; reading past
-// the end gives empty lines.
+// Lines of the text as an editor shows them: LF, CR LF or CR alone ends a line, and so do CRs
+// before a CR LF (a CR LF converted once more: CR CR LF), which make no empty lines of their own.
+// Reading past the end gives empty lines.
 class LineReader {
 public:
     explicit LineReader(const QString &text) : m_text(text) {}
@@ -36,17 +37,32 @@ public:
         while (i < n && m_text[i] != QLatin1Char('\r') && m_text[i] != QLatin1Char('\n'))
             ++i;
         const QString line = m_text.mid(m_pos, i - m_pos);
-        if (i < n && m_text[i] == QLatin1Char('\r'))
-            ++i;
-        if (i < n && m_text[i] == QLatin1Char('\n'))
-            ++i;
-        m_pos = i;
+        m_pos = i < n ? endOfLineEnd(i) : n;
         return line;
     }
 
 private:
+    // Where the line end at i stops.
+    qsizetype endOfLineEnd(qsizetype i)
+    {
+        if (m_text[i] == QLatin1Char('\n'))
+            return i + 1;
+        if (i >= m_lonelyCrsEnd) {
+            qsizetype j = i;
+            while (j < m_text.size() && m_text[j] == QLatin1Char('\r'))
+                ++j;
+            if (j < m_text.size() && m_text[j] == QLatin1Char('\n'))
+                return j + 1;
+            // Each CR of this run ends a line of its own; the run is looked over once, not once
+            // per CR.
+            m_lonelyCrsEnd = j;
+        }
+        return i + 1;
+    }
+
     const QString &m_text;
     qsizetype m_pos = 0;
+    qsizetype m_lonelyCrsEnd = 0; // the CRs before it are followed by no LF
 };
 
 // The text before the separator and the text after it; without the separator, an empty text
@@ -157,8 +173,9 @@ void LoadPOTALogToGrid(const QString &FileName, StringGrid *grid)
                                      .toStdString());
     }
     // The log is read into a table of its own and put in the grid's place once whole: a log with
-    // more contacts than the grid saves to a csv file and loads back is refused, not cut.
-    const QString text = QString::fromLocal8Bit(whole.bytes);
+    // more contacts than the grid saves to a csv file and loads back is refused, not cut, and so is
+    // a file without contacts.
+    const QString text = platform::decodedText(whole.bytes);
     whole.bytes.clear();
     StringTable log(COL_potalogMAX, 0);
     appendPackedRow(log, grid->table().row(0)); // the titles stay
@@ -168,9 +185,9 @@ void LoadPOTALogToGrid(const QString &FileName, StringGrid *grid)
                                      .arg(FileName)
                                      .arg(kMaxPOTALogContacts)
                                      .toStdString());
-    putTable(grid, std::move(log)); // the rows of the log shown before go, all of them
     if (contacts == 0)
         throw std::runtime_error(QStringLiteral("No contacts found in %1").arg(FileName).toStdString());
+    putTable(grid, std::move(log)); // the rows of the log shown before go, all of them
 }
 
 } // namespace nuvgrid

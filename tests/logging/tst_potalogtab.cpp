@@ -137,20 +137,39 @@ private slots:
         QCOMPARE(sgpotaLogSelectedrow, 1);
     }
 
-    // An import that finds no contact empties the grid and says so in the error box.
-    void importWithoutContactsSaysSoAndLeavesNoOldRow()
+    // The hunter log as Notepad saves it in "Unicode" after a second line-end conversion imports
+    // whole; a file in which no contact is found is then refused with the log shown kept, every
+    // row of it, and the file the Edit button opens.
+    void importReadsANotepadUnicodeFileAndRefusesOneWithoutContacts()
     {
-        m_answer = testDataFile("pota-hunter-log.txt");
-        QTest::mouseClick(nuv()->Button1, Qt::LeftButton);
-        QCOMPARE(nuv()->sgPOTAlog->rowCount(), 4);
         QTemporaryDir dir;
+        QString log = QString::fromUtf8(readFile(testDataFile("pota-hunter-log.txt")));
+        log.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        m_answer = dir.filePath("unicode.txt");
+        testsupport::writeFile(m_answer, testsupport::editorFile(log, "UTF-16LE", "\r\r\n"));
+        QTest::mouseClick(nuv()->Button1, Qt::LeftButton);
+        QVERIFY(testsupport::errorBoxes().isEmpty());
+        QCOMPARE(kytmisc::POTAscraprefile, m_answer);
+        const auto shownLog = [] {
+            QVector<QStringList> rows;
+            for (int r = 1; r < nuv()->sgPOTAlog->rowCount(); ++r)
+                rows << nuv()->sgPOTAlog->table().row(r);
+            return rows;
+        };
+        const QVector<QStringList> rows{
+            {"2024/01/15", "14:35", "K1ABC", "K1ABC", "20m", "CW", "US-MA", "K-0001", "Example State Park", "N0CALL"},
+            {"2024/01/15", "15:02", "W1AW/P", "W1AW", "40m", "SSB", "US-CT", "K-1234", "Other State Forest", "N0CALL"},
+            {"2024/01/16", "09:10", "VE3XYZ/P", "VE3XYZ", "15m", "FT8", "CA-ON", "VE-0123", "Lakeside Provincial Park",
+             "N0CALL/M"}};
+        QCOMPARE(shownLog(), rows);
+
+        const QString imported = m_answer;
         m_answer = dir.filePath("nothing.txt");
         testsupport::writeFile(m_answer, "Hunter Log\r\nHunter\r\nShowing 0 entries\r\n");
-        testsupport::errorBoxes().clear();
         QTest::mouseClick(nuv()->Button1, Qt::LeftButton);
         QCOMPARE(testsupport::errorBoxes(), QStringList{QStringLiteral("No contacts found in ") + m_answer});
-        QCOMPARE(nuv()->sgPOTAlog->rowCount(), 1);
-        QCOMPARE(nuv()->sgPOTAlog->cell(COL_potalogSTATION, 0), QStringLiteral("Activator"));
+        QCOMPARE(shownLog(), rows);
+        QCOMPARE(kytmisc::POTAscraprefile, imported);
     }
 
     // A hunter log holds as many contacts as the log's csv file loads back: at the bound it

@@ -141,9 +141,60 @@ private slots:
         QCOMPARE(dataRows(grid), rows);
     }
 
-    // No stale row of the log shown before stays as if it came from this file, and the operator
-    // is told why the grid is empty.
-    void aFileWithoutContactsLeavesTheTitleRowAloneAndSaysSo_data()
+    // One log as editors and line-end conversions leave it: every line end, a byte-order mark or
+    // none, UTF-8, UTF-16, UTF-32 or Latin-1, and lines of both 8-bit kinds in one file give the
+    // same contacts.
+    void everyLineEndAndEncodingGivesTheSameContacts_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QString head = "Parks on the Air\nHunter\n\n"
+                             "Hunter\n2024-01-15 14:35\nK1ABC\tK2DEF\n";
+        const QString park = QString::fromUtf8("N0CALL\t20m\tCW (CW)\tUS-MA\tK-0001 For\u00EAt M\u00E9gantic\n");
+        const QString tail = QString::fromUtf8("\nHunter\n2024-01-15 15:02\nW1AW/P\nW1AW\n"
+                                               "N0CALL\t40m\tPhone (SSB)\tUS-CT\tK-1234 Other Park\n"
+                                               "Hunter\n2024-01-16 09:10:45\tVE3XYZ/P\tVE3XYZ\n"
+                                               "N0CALL/M\t15m\tData (FT8)\tCA-QC\tVE-0123 \u00CEle-Bizard\n"
+                                               "Showing 1 to 3 of 3 entries\n");
+        const QString log = head + park + tail;
+        const QString crlf = "\r\n";
+        const QString crcrlf = "\r\r\n";
+        using testsupport::editorFile;
+        QTest::newRow("UTF-8, CR LF") << editorFile(log, "UTF-8", crlf);
+        QTest::newRow("UTF-8, LF") << editorFile(log, "UTF-8", "\n");
+        QTest::newRow("UTF-8, CR") << editorFile(log, "UTF-8", "\r");
+        QTest::newRow("UTF-8, CR CR LF") << editorFile(log, "UTF-8", crcrlf);
+        QTest::newRow("UTF-8 with its mark, CR CR LF") << editorFile(log, "UTF-8 mark", crcrlf);
+        QTest::newRow("UTF-16 LE with its mark, CR LF") << editorFile(log, "UTF-16LE", crlf);
+        QTest::newRow("UTF-16 LE with its mark, CR CR LF") << editorFile(log, "UTF-16LE", crcrlf);
+        QTest::newRow("UTF-16 BE with its mark, LF") << editorFile(log, "UTF-16BE", "\n");
+        QTest::newRow("UTF-32 LE with its mark, CR LF")
+            << QByteArray("\xFF\xFE\0\0", 4) + QByteArray(QStringEncoder(QStringEncoder::Utf32LE).encode(QString(log).replace("\n", crlf)));
+        QTest::newRow("Latin-1, CR LF") << editorFile(log, "Latin-1", crlf);
+        QTest::newRow("Latin-1, CR CR LF") << editorFile(log, "Latin-1", crcrlf);
+        QTest::newRow("a Latin-1 line among UTF-8 lines, CR")
+            << editorFile(head, "UTF-8", "\r") + editorFile(park, "Latin-1", "\r") + editorFile(tail, "UTF-8", "\r");
+    }
+    void everyLineEndAndEncodingGivesTheSameContacts()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("scraped.txt");
+        writeFile(path, bytes);
+        StringGrid grid;
+        prepare(grid);
+        QCOMPARE(importError(path, grid), QString());
+        QCOMPARE(grid.table().row(0), kTitles);
+        QCOMPARE(dataRows(grid),
+                 (Rows{{"2024/01/15", "14:35", "K1ABC", "K2DEF", "20m", "CW", "US-MA", "K-0001",
+                        QString::fromUtf8("For\u00EAt M\u00E9gantic"), "N0CALL"},
+                       {"2024/01/15", "15:02", "W1AW/P", "W1AW", "40m", "SSB", "US-CT", "K-1234", "Other Park", "N0CALL"},
+                       {"2024/01/16", "09:10", "VE3XYZ/P", "VE3XYZ", "15m", "FT8", "CA-QC", "VE-0123",
+                        QString::fromUtf8("\u00CEle-Bizard"), "N0CALL/M"}}));
+    }
+
+    // A file in which no contact is found is refused like the others: the log shown before stays,
+    // every row of it, and the box says why.
+    void aFileWithoutContactsIsRefusedAndLeavesTheGridAsItWas_data()
     {
         QTest::addColumn<QString>("text");
         QTest::newRow("empty file") << "";
@@ -154,7 +205,7 @@ private slots:
         QTest::newRow("no Hunter line at all") << "Log\r\nnothing here\r\n";
         QTest::newRow("lower-case hunter is not the word") << "hunter\r\nHunter\r\n";
     }
-    void aFileWithoutContactsLeavesTheTitleRowAloneAndSaysSo()
+    void aFileWithoutContactsIsRefusedAndLeavesTheGridAsItWas()
     {
         QFETCH(QString, text);
         QTemporaryDir dir;
@@ -162,9 +213,10 @@ private slots:
         writeFile(path, text.toLocal8Bit());
         StringGrid grid;
         prepare(grid);
+        const Rows before = dataRows(grid);
         QCOMPARE(importError(path, grid), QStringLiteral("No contacts found in ") + path);
-        QCOMPARE(grid.rowCount(), 1);
         QCOMPARE(grid.table().row(0), kTitles);
+        QCOMPARE(dataRows(grid), before);
     }
 
     // A file that is not imported leaves the log shown before as it was, every row of it.
