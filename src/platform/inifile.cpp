@@ -50,15 +50,43 @@ char foldAscii(char c)
     return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
 }
 
-// A name as it is compared: without surrounding blanks, case folded, as UTF-8. An ASCII name is
-// its bytes in lower case.
-QByteArray comparedName(const QString &name)
+QByteArray foldedName(const QString &name)
 {
     const QByteArray utf8 = name.toUtf8();
     const QByteArrayView t = trimmed(utf8);
     if (isAscii(t))
         return t.toByteArray().toLower();
     return QString::fromUtf8(t).toCaseFolded().toUtf8();
+}
+
+// A name as it is compared: without surrounding blanks, case folded, as UTF-8. An ASCII name is
+// its bytes in lower case. The program asks for the same few hundred names at every load and
+// save, so the short ones are folded once and kept (a bounded number of them).
+QByteArray comparedName(const QString &name)
+{
+    constexpr qsizetype kKeptLength = 64;
+    constexpr qsizetype kKeptNames = 1024;
+    if (name.size() > kKeptLength)
+        return foldedName(name);
+    thread_local QHash<QString, QByteArray> kept;
+    if (const auto it = kept.constFind(name); it != kept.cend())
+        return *it;
+    if (kept.size() >= kKeptNames)
+        kept.clear();
+    return *kept.insert(name, foldedName(name));
+}
+
+// Whether a value reads back other than it stands: blanks or quotes around it, or too long. Most
+// values do not, and are compared and kept without a copy.
+bool needsCleaning(const QString &value)
+{
+    if (value.isEmpty())
+        return false;
+    const QChar first = value.front();
+    const QChar last = value.back();
+    return value.size() > kMaxValueLength || first.unicode() <= 32 || last.unicode() <= 32
+        || (value.size() >= 2 && (first == QLatin1Char('"') || first == QLatin1Char('\'')) && last == first)
+        || std::any_of(value.cbegin(), value.cend(), [](QChar c) { return c.isSurrogate(); }); // as UTF-8 would make them
 }
 
 // FNV-1a over a name's bytes with ASCII letters folded to lower case: a compared name and an ASCII
@@ -95,6 +123,8 @@ QByteArrayView cleanedValue(QByteArrayView raw)
 // A value the program writes as it will read back.
 QString cleanedText(const QString &value)
 {
+    if (!needsCleaning(value))
+        return value;
     return QString::fromUtf8(cleanedValue(value.toUtf8())).left(kMaxValueLength);
 }
 
@@ -102,16 +132,28 @@ QString cleanedText(const QString &value)
 // stays on its line and no other key moves.
 QString withoutLineBreaks(QString value)
 {
+    const auto isBreak = [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); };
+    if (std::none_of(value.cbegin(), value.cend(), isBreak))
+        return value; // no copy
     for (QChar &c : value)
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+        if (isBreak(c))
             c = QLatin1Char(' ');
     return value;
 }
 
 std::optional<int> parseInteger(const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
-    const QByteArrayView t = trimmed(bytes);
+    // A number is a few ASCII characters: taken into a buffer of its own without allocating.
+    // Longer text, or text beyond ASCII, is no number.
+    std::array<char, 64> buffer;
+    if (text.size() > qsizetype(buffer.size()))
+        return std::nullopt;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].unicode() >= 0x80)
+            return std::nullopt;
+        buffer[std::size_t(i)] = char(text[i].unicode());
+    }
+    const QByteArrayView t = trimmed(QByteArrayView(buffer.data(), text.size()));
     bool ok = false;
     qlonglong v = 0;
     if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
@@ -279,7 +321,7 @@ public:
     {
         const QByteArray s = comparedName(section);
         const QByteArray k = comparedName(key);
-        if (const auto w = m_writeAt.constFind(writeKey(s, k)); w != m_writeAt.cend())
+        if (const auto w = m_writeAt.constFind({s, k}); w != m_writeAt.cend())
             return cleanedText(m_writes[*w].value);
         return fileValue(s, k);
     }
@@ -294,7 +336,7 @@ public:
     {
         const QByteArray s = comparedName(section);
         const QByteArray k = comparedName(key);
-        return m_writeAt.contains(writeKey(s, k)) || keyLine(s, k).has_value();
+        return m_writeAt.contains({s, k}) || keyLine(s, k).has_value();
     }
 
     // Each key name of the section once, as its first line has it, in file order; then those of
@@ -313,7 +355,7 @@ public:
             }
         }
         for (const Write &w : m_writes)
-            if (w.comparedSection == s && !keyLine(s, comparedName(w.key)))
+            if (w.comparedSection == s && !keyLine(s, w.comparedKey))
                 names << w.key;
         return names;
     }
@@ -322,13 +364,14 @@ public:
     {
         const QByteArray s = comparedName(section);
         const QByteArray k = comparedName(key);
-        // A line that already holds the value stays as it is; any other gets it without line breaks.
-        Write w{s, writtenName(section), writtenName(key), fileValue(s, k) == value ? value : withoutLineBreaks(value)};
-        const QByteArray at = writeKey(s, k);
-        if (const auto it = m_writeAt.constFind(at); it != m_writeAt.cend()) {
+        // A line of the file holds no line break, so the value is written without them.
+        Write w{s, k, writtenName(section), writtenName(key), withoutLineBreaks(value)};
+        if (const auto it = m_writeAt.constFind({s, k}); it != m_writeAt.cend()) {
             m_writes[*it] = std::move(w);
         } else {
-            m_writeAt.insert(at, m_writes.size());
+            if (m_writes.isEmpty())
+                m_writes.reserve(128); // a save writes a little over a hundred keys
+            m_writeAt.insert({s, k}, m_writes.size());
             m_writes << std::move(w);
         }
     }
@@ -346,6 +389,7 @@ public:
 private:
     struct Write {
         QByteArray comparedSection;
+        QByteArray comparedKey;
         QString section; // as written: without surrounding blanks
         QString key;
         QString value;
@@ -389,24 +433,24 @@ private:
         Plan plan;
         QHash<QByteArray, qsizetype> newSectionAt;
         for (const Write &w : m_writes) {
-            const QString entry = w.key + QLatin1Char('=') + w.value;
+            const auto entry = [&w] { return w.key + QLatin1Char('=') + w.value; };
             if (const auto header = sectionLine(w.comparedSection); !header) {
                 const auto it = newSectionAt.constFind(w.comparedSection);
                 if (it == newSectionAt.cend()) {
                     newSectionAt.insert(w.comparedSection, plan.newSections.size());
-                    plan.newSections.append({QLatin1Char('[') + w.section + QLatin1Char(']'), entry});
+                    plan.newSections.append({QLatin1Char('[') + w.section + QLatin1Char(']'), entry()});
                 } else {
-                    plan.newSections[*it] << entry;
+                    plan.newSections[*it] << entry();
                 }
-            } else if (const auto at = keyIn(sectionAt(*header), comparedName(w.key))) {
+            } else if (const auto at = keyIn(sectionAt(*header), w.comparedKey)) {
                 const Line l = lineAt(*at);
                 if (valueOf(partsOf(l).value, l) != cleanedText(w.value))
-                    plan.edits[{l.begin, 0}] = Edit{l.begin, l.end, {entry}, true};
+                    plan.edits[{l.begin, 0}] = Edit{l.begin, l.end, {entry()}, true};
             } else {
                 const Line last = lineAt(sectionAt(*header).last);
                 Edit &e = plan.edits[{last.end, 1}];
                 e.at = e.skipTo = last.end;
-                e.lines << entry;
+                e.lines << entry();
             }
         }
         return plan;
@@ -728,10 +772,13 @@ private:
         return keyIn(sectionAt(*header), key);
     }
 
-    static QByteArray writeKey(const QByteArray &section, const QByteArray &key) { return section + '\n' + key; }
-
     // A name as a write puts it into the file: without surrounding blanks.
-    static QString writtenName(const QString &name) { return QString::fromUtf8(trimmed(name.toUtf8())); }
+    static QString writtenName(const QString &name)
+    {
+        if (name.isEmpty() || (name.front().unicode() > 32 && name.back().unicode() > 32))
+            return name; // no copy
+        return QString::fromUtf8(trimmed(name.toUtf8()));
+    }
 
     QByteArray m_text;
     Encoding m_encoding = Encoding::Bytes;
@@ -742,7 +789,7 @@ private:
     mutable QHash<QByteArray, std::optional<qsizetype>> m_sectionAt; // the sections asked for
     mutable QHash<qsizetype, Section> m_lookedInto;
     QList<Write> m_writes;
-    QHash<QByteArray, qsizetype> m_writeAt;
+    QHash<std::pair<QByteArray, QByteArray>, qsizetype> m_writeAt; // by compared section and key
 };
 
 IniFile::IniFile(const QString &fileName) : m_fileName(fileName) {}
