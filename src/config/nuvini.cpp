@@ -269,6 +269,16 @@ QString s(const char *text)
 }
 
 // The rows in load order.
+// The table from its rows, each moved in: a list of rows in braces would be copied, and with it
+// every hook a row holds.
+template <typename... R> std::vector<Row> rowTable(R &&...row)
+{
+    std::vector<Row> table;
+    table.reserve(sizeof...(row));
+    (table.push_back(std::forward<R>(row)), ...);
+    return table;
+}
+
 std::vector<Row> rows()
 {
     using namespace nuvgrid;
@@ -297,7 +307,7 @@ std::vector<Row> rows()
     const auto dialogBounds = std::make_shared<PendingBounds>();
     const auto udpBounds = std::make_shared<PendingBounds>();
     const auto debugBounds = std::make_shared<PendingBounds>();
-    return {
+    return rowTable(
         boundRow(form, s("Nuv Top"), main, Bound::Top, mainBounds),
         boundRow(form, s("Nuv Left"), main, Bound::Left, mainBounds),
         boundRow(form, s("Nuv Height"), main, Bound::Height, mainBounds),
@@ -420,8 +430,8 @@ std::vector<Row> rows()
         boundRow(form, s("Debug Top"), debug, Bound::Top, debugBounds),
         boundRow(form, s("Debug Left"), debug, Bound::Left, debugBounds),
         boundRow(form, s("Debug Height"), debug, Bound::Height, debugBounds),
-        boundRow(form, s("Debug Width"), debug, Bound::Width, debugBounds),
-    };
+        boundRow(form, s("Debug Width"), debug, Bound::Width, debugBounds)
+    );
 }
 
 constexpr std::size_t kActiveTabRow = 4;
