@@ -43,6 +43,13 @@ Span vertical(const QRect &r)
     return {r.top(), qint64(r.bottom()) - r.top() + 1};
 }
 
+// A QRect made from its left, top, width and height sums the first two with the others in int, which
+// overflows for a rectangle that ends at INT_MAX; its corners are given instead.
+QRect rectOf(const Span &x, const Span &y)
+{
+    return QRect(QPoint(int(x.start), int(y.start)), QPoint(int(x.end() - 1), int(y.end() - 1)));
+}
+
 qint64 overlap(const Span &a, const Span &b)
 {
     return std::max<qint64>(0, std::min(a.end(), b.end()) - std::max(a.start, b.start));
@@ -137,7 +144,7 @@ QRect placeInReach(const StoredBounds &stored, const QList<QRect> &screens, QSiz
     };
     if (!grown && !areas.isEmpty() && !cut(x, *acrossAll, minimum.width()) && !cut(y, *downAll, minimum.height())
         && representable(x) && representable(y) && titleBarInReach(x, y, areas))
-        return QRect(int(x.start), int(y.start), int(x.length), int(y.length));
+        return rectOf(x, y);
 
     // Else it goes to the screen the stored frame overlaps most, or to the nearest one when it
     // overlaps none (gaps in doubles: their squares do not fit 64 bits). A frame stored below the
@@ -178,7 +185,7 @@ QRect placeInReach(const StoredBounds &stored, const QList<QRect> &screens, QSiz
     };
     x = wholly(x, horizontal(area), minimum.width());
     y = wholly(y, vertical(area), minimum.height());
-    return QRect(int(x.start), int(y.start), int(x.length), int(y.length));
+    return rectOf(x, y);
 }
 
 QRect placeInReach(const StoredBounds &stored, QSize minimum)

@@ -360,18 +360,21 @@ private slots:
         rowWith("at its smallest size, partly off the screen, stays", one, mainWindow, {800, 100, 1210, 560},
                 QRect(800, 100, 1210, 560));
 
-        // Screens at the ends of the ints, where a QRect's own width overflows.
+        // Screens at the ends of the ints, where a QRect's own width overflows (a QRect that ends at
+        // INT_MAX is made from its corners: from its size, the sum overflows).
         rowOn("a screen as wide as the ints", {QRect(QPoint(kMin, 0), QPoint(kMax, 800))}, {100, 100, 400, 300},
               QRect(100, 100, 400, 300));
-        const QList<QRect> farApart{QRect(kMin, 0, 1000, 800), QRect(kMax - 999, 0, 1000, 800)};
+        const QList<QRect> atTheEnd{QRect(QPoint(kMax - 999, 0), QPoint(kMax, 799))};
+        const QList<QRect> farApart{QRect(kMin, 0, 1000, 800), atTheEnd.first()};
         rowOn("screens 4e9 apart, on the left one", farApart, {kMin + 100, 100, 400, 300},
               QRect(kMin + 100, 100, 400, 300));
         rowOn("screens 4e9 apart, between them", farApart, {-300, 100, 400, 300}, QRect(kMin + 600, 100, 400, 300));
-        const QList<QRect> atTheEnd{QRect(kMax - 1000, 0, 1000, 800)};
+        rowOn("a screen at the end of the ints, on its far edge", atTheEnd, {kMax - 399, 100, 400, 300},
+              QRect(QPoint(kMax - 399, 100), QPoint(kMax, 399)));
         rowOn("a screen at the end of the ints, partly past it", atTheEnd, {kMax - 500, 100, 1000, 300},
-              QRect(kMax - 1000, 100, 1000, 300));
+              QRect(QPoint(kMax - 999, 100), QPoint(kMax, 399)));
         rowWith("a screen at the end of the ints, narrower than the smallest size", atTheEnd, mainWindow,
-                {kMax - 900, 100, 1000, 600}, QRect(kMax - 1209, 100, 1210, 600));
+                {kMax - 900, 100, 1000, 600}, QRect(QPoint(kMax - 1209, 100), QPoint(kMax, 699)));
     }
     void storedBoundsArePlacedInReach()
     {
