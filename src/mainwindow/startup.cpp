@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "application.h"
 #include "kytadif.h"
 #include "kytcommons.h"
 #include "kytdebug.h"
@@ -22,8 +23,8 @@ namespace startup {
 
 namespace {
 
-// The windows and controls the settings file keeps the bounds and widths of, and the grids'
-// repaint when the settings dialog closes.
+// The windows and controls the settings file keeps the bounds and widths of, the grids' repaint
+// when the settings dialog closes, and the UDP window's port edits after its "Load".
 void connectSettings(TformNuvora *main)
 {
     nuvini::setWindows({main, main->PageControl1, [main](int index) { main->selectPageQuietly(index); },
@@ -33,6 +34,8 @@ void connectSettings(TformNuvora *main)
         main->SGNuv->viewport()->update();
         main->SGPota->viewport()->update();
     });
+    platform::connectGuarded(settings::FormSettings, &settings::TFormSettings::loaded, udpinterface::FormUDPInterface,
+                             &udpinterface::TFormUDPInterface::SetEditboxes);
 }
 
 } // namespace

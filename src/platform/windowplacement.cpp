@@ -24,21 +24,30 @@ namespace platform {
 
 namespace {
 
-// A span along one axis in 64 bits, where stored values cannot overflow.
+// A span along one axis in 64 bits, where stored values and screens far apart cannot overflow.
 struct Span {
     qint64 start;
     qint64 length;
     qint64 end() const { return start + length; }
 };
 
+// A QRect's own width() and height() are ints that overflow for a rectangle wider than INT_MAX;
+// its edges are read as they are held.
 Span horizontal(const QRect &r)
 {
-    return {r.left(), r.width()};
+    return {r.left(), qint64(r.right()) - r.left() + 1};
 }
 
 Span vertical(const QRect &r)
 {
-    return {r.top(), r.height()};
+    return {r.top(), qint64(r.bottom()) - r.top() + 1};
+}
+
+// A QRect made from its left, top, width and height sums the first two with the others in int, which
+// overflows for a rectangle that ends at INT_MAX; its corners are given instead.
+QRect rectOf(const Span &x, const Span &y)
+{
+    return QRect(QPoint(int(x.start), int(y.start)), QPoint(int(x.end() - 1), int(y.end() - 1)));
 }
 
 qint64 overlap(const Span &a, const Span &b)
@@ -104,38 +113,56 @@ bool titleBarInReach(const Span &x, const Span &y, const QList<QRect> &screens)
 QRect placeInReach(const StoredBounds &stored, const QList<QRect> &screens, QSize minimum)
 {
     minimum = minimum.expandedTo(QSize(1, 1));
+    // The frame is judged at the size the window will have: never below its smallest size.
     Span x{stored.left, std::max<qint64>(stored.width, minimum.width())};
     Span y{stored.top, std::max<qint64>(stored.height, minimum.height())};
+    const bool grown = stored.width < minimum.width() || stored.height < minimum.height();
 
     QList<QRect> areas;
-    QRect desktop;
+    std::optional<Span> acrossAll, downAll;
+    const auto unite = [](std::optional<Span> &all, const Span &s) {
+        const qint64 start = all ? std::min(all->start, s.start) : s.start;
+        const qint64 end = all ? std::max(all->end(), s.end()) : s.end();
+        all = Span{start, end - start};
+    };
     for (const QRect &screen : screens) {
         if (!screen.isEmpty()) {
             areas << screen;
-            desktop |= screen;
+            unite(acrossAll, horizontal(screen));
+            unite(downAll, vertical(screen));
         }
     }
-    // The screens are one desktop: a window whose size need not be cut to fit within them all
-    // (one that cannot be smaller is not cut) and whose title bar can be grabbed on any of them
-    // stays as it was left, across screens as well.
-    const auto cut = [](const Span &s, qint64 room, qint64 least) { return s.length > std::max(room, least); };
-    if (!areas.isEmpty() && !cut(x, desktop.width(), minimum.width()) && !cut(y, desktop.height(), minimum.height())
-        && titleBarInReach(x, y, areas))
-        return QRect(int(x.start), int(y.start), int(x.length), int(y.length));
+    // A frame whose far edge lies beyond the ints cannot be given to a window.
+    const auto representable = [](const Span &s) {
+        return s.end() - 1 <= std::numeric_limits<int>::max();
+    };
+    // The screens are one desktop: a window left at a size it can have, whose size need not be cut
+    // to fit within them all (one that cannot be smaller is not cut) and whose title bar can be
+    // grabbed on any of them, stays as it was left, across screens and partly off them as well.
+    const auto cut = [](const Span &s, const Span &room, qint64 least) {
+        return s.length > std::max(room.length, least);
+    };
+    if (!grown && !areas.isEmpty() && !cut(x, *acrossAll, minimum.width()) && !cut(y, *downAll, minimum.height())
+        && representable(x) && representable(y) && titleBarInReach(x, y, areas))
+        return rectOf(x, y);
 
-    // Else it goes to the screen it overlaps most, or to the nearest one when it overlaps none
-    // (gaps in doubles: their squares do not fit 64 bits).
+    // Else it goes to the screen the stored frame overlaps most, or to the nearest one when it
+    // overlaps none (gaps in doubles: their squares do not fit 64 bits). A frame stored below the
+    // smallest size is judged where it was left: the screen it lay on, not the one its growth
+    // would reach into.
+    const Span storedX{stored.left, std::max<qint64>(1, stored.width)};
+    const Span storedY{stored.top, std::max<qint64>(1, stored.height)};
     const QRect *chosen = nullptr;
     qint64 mostOverlap = 0;
     double leastGap = std::numeric_limits<double>::infinity();
     for (const QRect &screen : areas) {
-        const qint64 shared = overlap(x, horizontal(screen)) * overlap(y, vertical(screen));
+        const qint64 shared = overlap(storedX, horizontal(screen)) * overlap(storedY, vertical(screen));
         if (shared > mostOverlap) {
             mostOverlap = shared;
             chosen = &screen;
         } else if (mostOverlap == 0) {
-            const double dx = double(gap(x, horizontal(screen)));
-            const double dy = double(gap(y, vertical(screen)));
+            const double dx = double(gap(storedX, horizontal(screen)));
+            const double dy = double(gap(storedY, vertical(screen)));
             if (dx * dx + dy * dy < leastGap) {
                 leastGap = dx * dx + dy * dy;
                 chosen = &screen;
@@ -146,15 +173,19 @@ QRect placeInReach(const StoredBounds &stored, const QList<QRect> &screens, QSiz
     const QRect area = chosen ? *chosen : QRect(QPoint(0, 0), minimum);
 
     // Cut to the screen (never below the smallest size) and moved the least way that puts it
-    // wholly on it, or its top left corner where it cannot be that small.
+    // wholly on it; across or down, where it is larger than the screen even at its smallest size,
+    // its left or top edge goes on the screen's, where its menus and title bar are. Only a screen
+    // whose far edge is at the end of the ints moves such a window back as far as it must to have
+    // a far edge at all.
     const auto wholly = [](Span s, Span room, qint64 least) {
         s.length = std::max(least, std::min(s.length, room.length));
         s.start = std::clamp(s.start, room.start, std::max(room.start, room.end() - s.length));
+        s.start = std::min<qint64>(s.start, qint64(std::numeric_limits<int>::max()) + 1 - s.length);
         return s;
     };
     x = wholly(x, horizontal(area), minimum.width());
     y = wholly(y, vertical(area), minimum.height());
-    return QRect(int(x.start), int(y.start), int(x.length), int(y.length));
+    return rectOf(x, y);
 }
 
 QRect placeInReach(const StoredBounds &stored, QSize minimum)

@@ -288,6 +288,7 @@ void TFormSettings::SpeedButtonCloseClick()
 void TFormSettings::SpeedButtonLoadClick()
 {
     nuvini::LoadnuvINIData();
+    emit loaded();
 }
 
 void TFormSettings::SpeedButtonSaveClick()

@@ -81,6 +81,8 @@ signals:
     // "Close" was clicked, just before the dialog hides: the grids repaint in the colours and
     // thresholds set.
     void closeClicked();
+    // "Load" was clicked and the settings file read: what shows the loaded values shows them anew.
+    void loaded();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -157,6 +157,8 @@ void TFormUDPInterface::FormShow()
         CheckBox1->setChecked(Flag_debugUDP);
     }
     FlagFirstTime = false;
+    // The settings file was read after the window was created: the edits show the ports in use.
+    SetEditboxes();
     showDebugState();
     if (!kytmisc::flag_debug) {
         m_link->clearHeardCalls();

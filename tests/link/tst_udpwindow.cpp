@@ -1,15 +1,19 @@
-// The UDP window: tracing switch, port edits and their resets, the memo dump, the announcement
-// and the heard-list commands.
+// The UDP window: tracing switch, port edits with their resets and the ports the settings file
+// holds, the memo dump, the announcement and the heard-list commands.
 
 #include "colors.h"
+#include "filehelpers.h"
+#include "inifile.h"
 #include "kytmisc.h"
 #include "linkrig.h"
 #include "application.h"
 #include "modalanswerer.h"
 #include "nuvgrid.h"
 #include "savedialog.h"
+#include "settings.h"
 #include "testmain.h"
 #include "tracememo.h"
+#include "useractions.h"
 #include "widgets.h"
 
 #include <QFile>
@@ -151,6 +155,50 @@ private slots:
         QTest::keyClicks(udp->Edit64, QStringLiteral("7"));
         QCOMPARE(portLog, QStringLiteral("2237"));
         QCOMPARE(widgetColor(udp->Edit64), platform::clWindow);
+    }
+
+    // The port edits show the ports in use: those the settings file holds when the window is
+    // first shown from the menu, and those a "Load" of the settings dialog reads while it is open.
+    // A later showing leaves what the operator typed, and a port the file does not name stays.
+    void portEditsShowThePortsReadFromTheSettingsFile()
+    {
+        LinkRig rig;
+        auto *udp = rig.udp();
+        const auto edits = [udp] {
+            return QStringList{udp->Edit65->text(), udp->Edit51->text(), udp->Edit69->text(), udp->Edit64->text(),
+                               udp->Edit70nuv->text()};
+        };
+        testsupport::writeFile(platform::settingsFilePath(),
+                               "[Items]\r\nNuv Spots=0\r\nPOTA Spots=0\r\n"
+                               "[UDP]\r\nPortCluster=8673\r\nPortContest=1947\r\nPortEditor=8686\r\n"
+                               "PortLog=2238\r\nPortCNuv=1950\r\n");
+        testsupport::showMainWindow();
+        QCOMPARE(portLog, QStringLiteral("2238"));
+        QVERIFY(testsupport::chooseMenuBarItem(rig.nuv()->MainMenu1, {"est1", "DisplayUDPinterface1"}));
+        QTRY_VERIFY(udp->isVisible());
+        QCOMPARE(edits(), (QStringList{"8673", "1947", "8686", "2238", "1950"}));
+
+        udp->Edit64->clear();
+        QTest::keyClicks(udp->Edit64, QStringLiteral("2239"));
+        udp->hide();
+        udp->show();
+        QCOMPARE(udp->Edit64->text(), QStringLiteral("2239"));
+        QCOMPARE(portLog, QStringLiteral("2239"));
+
+        testsupport::writeFile(platform::settingsFilePath(),
+                               "[UDP]\r\nPortCluster=8674\r\nPortLog=224\r\nPortCNuv=1951\r\n");
+        {
+            const testsupport::ModalAnswerer notices(testsupport::ModalAnswerer::Ok); // "No spots will be refresshed"
+            settings::FormSettings->show();
+        }
+        QTest::mouseClick(settings::FormSettings->SpeedButtonLoad, Qt::LeftButton);
+        QCOMPARE(edits(), (QStringList{"8674", "1947", "8686", "224", "1951"}));
+        QCOMPARE(portLog, QStringLiteral("224"));
+        QCOMPARE(widgetColor(udp->Edit64), kytmisc::clError); // shorter than a port's 4 digits
+        QCOMPARE(widgetColor(udp->Edit65), platform::clWindow);
+        settings::FormSettings->hide();
+        udp->hide();
+        QVERIFY(testsupport::errorBoxes().isEmpty());
     }
 
     void resetCommandsRestoreTheTable()

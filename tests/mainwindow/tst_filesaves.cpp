@@ -676,6 +676,7 @@ private slots:
     void theSaveDialogKeepsTheProposedName()
     {
         QFETCH(QString, command);
+        // What the command proposes.
         QList<platform::FileDialogRequest> asked;
         platform::setFileChooser([&](const platform::FileDialogRequest &r) {
             asked << r;
@@ -686,13 +687,26 @@ private slots:
         const platform::FileDialogRequest request = asked.first();
         QVERIFY(request.fileName.contains(QLatin1Char('.')));
 
-        const std::unique_ptr<QFileDialog> dialog = platform::makeSaveDialog(request);
-        dialog->open();
-        QVERIFY(QMetaObject::invokeMethod(dialog.get(), "accept")); // the operator's "Save"
-        QCOMPARE(dialog->result(), int(QDialog::Accepted));
-        const QString chosen = dialog->selectedFiles().value(0);
-        QCOMPARE(QFileInfo(chosen).fileName(), request.fileName);
-        QCOMPARE(QFileInfo(chosen).absoluteDir(), request.directory.isEmpty() ? QDir::current() : QDir(request.directory));
+        // The command again with the real dialog, whose "Save" the operator presses as it opens. A
+        // command that proposes no folder saves in the current one: a folder of the test's own.
+        platform::setFileChooser({});
+        QTemporaryDir current;
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(current.path()));
+        const auto back = qScopeGuard([&before] { QDir::setCurrent(before); });
+        const QDir folder = request.directory.isEmpty() ? QDir::current() : QDir(request.directory);
+        const QStringList filesBefore = folder.entryList(QDir::Files);
+        QVERIFY(!filesBefore.contains(request.fileName));
+        {
+            const testsupport::ModalAnswerer save(testsupport::ModalAnswerer::Ok);
+            saveCommand(command)(QString());
+        }
+        QVERIFY2(testsupport::errorBoxes().isEmpty(), qPrintable(testsupport::errorBoxes().join('\n')));
+        QStringList saved = folder.entryList(QDir::Files);
+        for (const QString &f : filesBefore)
+            saved.removeOne(f);
+        QCOMPARE(saved, QStringList{request.fileName});
+        QVERIFY(QFileInfo(folder.filePath(request.fileName)).size() > 0);
     }
 
     // The API messages memo's file holds what the memo keeps: a file the memo was saved to loads

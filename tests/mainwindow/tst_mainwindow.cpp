@@ -150,10 +150,14 @@ private slots:
         testsupport::showMainWindow();
         QVERIFY(frame.painted);
         QVERIFY(!frame.firstShowHadRun); // the first fetches still wait for the first frame
-        // As the stored bounds are placed on this screen (the placement's rules have a table of
-        // their own): the window is never smaller than it can be.
+        // This screen is narrower than the window can be, and tall enough for the stored height:
+        // the window opens at its smallest width with its left edge on the screen's, as high and as
+        // tall as it was stored.
         const QSize least = formNuvora->minimumSize() + (formNuvora->frameGeometry().size() - formNuvora->size());
-        const QRect expected = platform::placeInReach({200, 100, 1300, 700}, least);
+        const QRect s = screenArea();
+        QVERIFY2(least.width() > s.width() && s.top() <= 100 && s.bottom() + 1 >= 100 + 700,
+                 "the screen no longer fits what this case is about");
+        const QRect expected(s.left(), 100, least.width(), 700);
         QCOMPARE(frame.bounds, expected);
         QCOMPARE(frame.page, 3);
         QCOMPARE(formNuvora->frameGeometry(), expected);
@@ -180,7 +184,8 @@ private slots:
     // Bounds in the settings file, and where the window lies after the start: out of the operator's
     // reach (off every screen, a sliver on one, the title bar above it) it is brought wholly onto
     // the screen, in reach it stays where it was put; a size beyond the screen is cut to it and the
-    // window moved wholly onto it.
+    // window moved wholly onto it; a size below the window's smallest is raised to it and the window
+    // moved wholly onto the screen, or its left edge onto the screen's where it is wider.
     void storedBoundsOutOfReachComeIntoSight_data()
     {
         QTest::addColumn<QByteArray>("file");
@@ -200,9 +205,9 @@ private slots:
             << "[Form]\r\nNuv Top=100\r\nNuv Left=99999\r\n" + mainSize << "main" << QPoint(kFarEdge, 100);
         QTest::newRow("main window above and to the left")
             << "[Form]\r\nNuv Top=-3000\r\nNuv Left=-5000\r\n" + mainSize << "main" << s.topLeft();
-        QTest::newRow("main window partly on the screen stays")
+        QTest::newRow("main window below its smallest size, partly on the screen")
             << "[Form]\r\nNuv Top=100\r\nNuv Left=" + QByteArray::number(s.right() - 200) + "\r\n" + mainSize
-            << "main" << QPoint(s.right() - 200, 100);
+            << "main" << QPoint(kFarEdge, 100);
         QTest::newRow("main window with a sliver on the screen")
             << "[Form]\r\nNuv Top=100\r\nNuv Left=" + QByteArray::number(s.right() - 5) + "\r\n" + mainSize
             << "main" << QPoint(kFarEdge, 100);
@@ -229,6 +234,14 @@ private slots:
             << "udp" << QPoint(20, s.top());
         QTest::newRow("UDP window at the ends of the integers")
             << "[UDPInterface]\r\n" + prefixed("").toLower() << "udp" << QPoint(s.left(), s.top());
+        QTest::newRow("debug window partly on the screen stays")
+            << "[Form]\r\nDebug Top=100\r\nDebug Left=" + QByteArray::number(s.right() - 200)
+                   + "\r\nDebug Height=200\r\nDebug Width=300\r\n"
+            << "debug" << QPoint(s.right() - 200, 100);
+        QTest::newRow("debug window below its smallest size at the screen's edge")
+            << "[Form]\r\nDebug Top=100\r\nDebug Left=" + QByteArray::number(s.right() - 120)
+                   + "\r\nDebug Height=10\r\nDebug Width=10\r\n"
+            << "debug" << QPoint(kFarEdge, 100);
         QTest::newRow("debug window below and to the right")
             << QByteArray("[Form]\r\nDebug Top=99999\r\nDebug Left=99999\r\nDebug Height=200\r\nDebug Width=300\r\n")
             << "debug" << QPoint(kFarEdge, kFarEdge);
@@ -322,6 +335,46 @@ private slots:
               QRect(0, 0, 1920, 1080));
         const QList<QRect> mirrored{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080)};
         rowOn("mirrored: a sliver shown twice is a sliver", mirrored, {1850, 10, 400, 300}, QRect(1520, 10, 400, 300));
+
+        // Stored below the smallest size: judged at the size the window will have, it ends wholly
+        // on the screen it was left on, or with its left and top edges on that screen's.
+        row("below the smallest size, wholly on the screen", {100, 100, 150, 100}, QRect(100, 100, 200, 150));
+        row("below the smallest size, at the left one's right edge", {1800, 100, 100, 100}, QRect(1720, 100, 200, 150));
+        row("below the smallest size, at the desktop's far edge", {3100, 10, 100, 300}, QRect(3000, 10, 200, 300));
+        row("below the smallest size, at the right one's bottom", {2000, 900, 300, 100}, QRect(2000, 874, 300, 150));
+        const auto rowWith = [](const char *name, const QList<QRect> &screens, QSize minimum, QList<int> stored,
+                                QRect expected) { QTest::newRow(name) << screens << minimum << stored << expected; };
+        const QSize mainWindow(1210, 560);
+        const QList<QRect> small{QRect(0, 0, 1024, 768)};
+        rowWith("narrower than the smallest size", small, mainWindow, {300, 100, 1200, 600}, QRect(0, 100, 1210, 600));
+        rowWith("narrower than the smallest size, a size beyond it", small, mainWindow, {300, 100, 1300, 600},
+                QRect(0, 100, 1210, 600));
+        rowWith("narrower than the smallest size, near the bottom", small, mainWindow, {300, 300, 1000, 500},
+                QRect(0, 208, 1210, 560));
+        rowWith("narrower and lower than the smallest size", {QRect(0, 0, 1024, 500)}, mainWindow,
+                {300, 100, 1200, 400}, QRect(0, 0, 1210, 560));
+        rowWith("grown on a wide screen, moved only left", one, mainWindow, {600, 100, 1000, 700},
+                QRect(390, 100, 1210, 700));
+        rowWith("grown on a second screen narrower than it", {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1024, 768)},
+                mainWindow, {2000, 100, 900, 600}, QRect(1920, 100, 1210, 600));
+        rowWith("at its smallest size, partly off the screen, stays", one, mainWindow, {800, 100, 1210, 560},
+                QRect(800, 100, 1210, 560));
+
+        // Screens at the ends of the ints, where a QRect's own width overflows (a QRect that ends at
+        // INT_MAX is made from its corners: from its size, the sum overflows).
+        rowOn("a screen as wide as the ints", {QRect(QPoint(kMin, 0), QPoint(kMax, 800))}, {100, 100, 400, 300},
+              QRect(100, 100, 400, 300));
+        const QList<QRect> atTheEnd{QRect(QPoint(kMax - 999, 0), QPoint(kMax, 799))};
+        const QList<QRect> farApart{QRect(kMin, 0, 1000, 800), atTheEnd.first()};
+        rowOn("screens 4e9 apart, on the left one", farApart, {kMin + 100, 100, 400, 300},
+              QRect(kMin + 100, 100, 400, 300));
+        rowOn("screens 4e9 apart, between them", farApart, {-300, 100, 400, 300}, QRect(kMin + 600, 100, 400, 300));
+        rowOn("a screen at the end of the ints, on its far edge", atTheEnd, {kMax - 399, 100, 400, 300},
+              QRect(QPoint(kMax - 399, 100), QPoint(kMax, 399)));
+        rowOn("a screen at the end of the ints, partly past it", atTheEnd, {kMax - 500, 100, 1000, 300},
+              QRect(QPoint(kMax - 999, 100), QPoint(kMax, 399)));
+        rowWith("a screen at the end of the ints, narrower than the smallest size", atTheEnd, mainWindow,
+                {kMax - 900, 100, 1000, 600}, QRect(QPoint(kMax - 1209, 100), QPoint(kMax, 699)));
     }
     void storedBoundsArePlacedInReach()
     {

@@ -23,11 +23,19 @@ namespace {
 
 constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1080;
+const QSize kScreen(kScreenWidth, kScreenHeight);
+
+// In an expected frame: a position flush with the screen's far edge (its near one for a window
+// larger than the screen), and a size that is the window's smallest.
+constexpr int kFarEdge = 1000000;
+constexpr int kSmallest = -1;
 
 // An X server of its own on a free display, with openbox managing its windows.
 class DesktopWithWindowManager {
 public:
-    ~DesktopWithWindowManager()
+    ~DesktopWithWindowManager() { stop(); }
+
+    void stop()
     {
         for (QProcess *p : {&m_windowManager, &m_server}) {
             if (p->state() != QProcess::NotRunning) {
@@ -37,11 +45,22 @@ public:
                 p->waitForFinished(5000);
             }
         }
+        m_display.clear();
+    }
+
+    // A desktop of this size, started anew when it has another: empty when it is up, else why not.
+    QString use(QSize screen)
+    {
+        if (!m_display.isEmpty() && screen == m_screen)
+            return {};
+        stop();
+        return start(screen);
     }
 
     // Empty when the desktop is up, else why not.
-    QString start()
+    QString start(QSize screen)
     {
+        m_screen = screen;
         for (const char *tool : {"Xvfb", "openbox", "xwininfo", "xprop"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 return QStringLiteral("%1 is not installed (scripts/setup installs it)").arg(QLatin1String(tool));
@@ -53,7 +72,7 @@ public:
             m_display = QStringLiteral(":%1").arg(number);
             m_server.start(QStringLiteral("Xvfb"),
                            {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
-                            QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight), QStringLiteral("-nolisten"),
+                            QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), QStringLiteral("-nolisten"),
                             QStringLiteral("tcp")});
             const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
             if (waitUntil([&] { return QFile::exists(socket) || m_server.state() == QProcess::NotRunning; }, 10000)
@@ -80,6 +99,7 @@ public:
     }
 
     QString display() const { return m_display; }
+    QSize screen() const { return m_screen; }
 
     // The output of an X tool run on this display.
     QByteArray run(const QString &tool, const QStringList &args) const
@@ -111,8 +131,30 @@ public:
         return found;
     }
 
+    // The smallest frame the window manager lets the window in this frame have: the smallest size
+    // the window asks for (its WM_NORMAL_HINTS), with the frame's decorations. Empty when it asks
+    // for none.
+    QSize smallestFrame(const QString &frameId, const QRect &frame) const
+    {
+        // The program's window is the one window in the frame with a name.
+        static const QRegularExpression client(
+            QStringLiteral("^\\s+(0x[0-9a-f]+) \".*\": \\(.*\\)\\s+(\\d+)x(\\d+)\\+"), QRegularExpression::MultilineOption);
+        static const QRegularExpression minimum(QStringLiteral("program specified minimum size: (\\d+) by (\\d+)"));
+        const QRegularExpressionMatch c = client.match(
+            QString::fromLatin1(run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), frameId, QStringLiteral("-tree")})));
+        if (!c.hasMatch())
+            return {};
+        const QRegularExpressionMatch m = minimum.match(QString::fromLatin1(
+            run(QStringLiteral("xprop"), {QStringLiteral("-id"), c.captured(1), QStringLiteral("WM_NORMAL_HINTS")})));
+        if (!m.hasMatch())
+            return {};
+        return {m.captured(1).toInt() + frame.width() - c.captured(2).toInt(),
+                m.captured(2).toInt() + frame.height() - c.captured(3).toInt()};
+    }
+
 private:
     QString m_display;
+    QSize m_screen;
     QProcess m_server;
     QProcess m_windowManager;
 };
@@ -154,8 +196,9 @@ class TestWindowPlace : public QObject {
     }
 
     // Starts the program on the desktop and records where its main window's frame lies from the
-    // moment the window manager frames it until `watchMs` later.
-    void startAndWatchMainWindow(QProcess &program, const WindowDriver &driver, QList<QRect> &frameSeen, int watchMs)
+    // moment the window manager frames it until `watchMs` later; frameId names the frame.
+    void startAndWatchMainWindow(QProcess &program, const WindowDriver &driver, QList<QRect> &frameSeen, int watchMs,
+                                 QString *frameId = nullptr)
     {
         const QMap<QString, QRect> before = m_desktop.frames();
         start(program, driver);
@@ -173,6 +216,8 @@ class TestWindowPlace : public QObject {
                      30000)
                      && !frame.isEmpty(),
                  "the main window was never framed");
+        if (frameId)
+            *frameId = frame;
         QDeadlineTimer watching(watchMs);
         while (!watching.hasExpired()) {
             const QRect r = m_desktop.frames().value(frame);
@@ -221,7 +266,7 @@ private slots:
     {
         if (WindowDriver::library().isEmpty())
             QSKIP("the window driver cannot be preloaded here (Linux only) or was not built");
-        if (const QString missing = m_desktop.start(); !missing.isEmpty())
+        if (const QString missing = m_desktop.start(kScreen); !missing.isEmpty())
             QSKIP(qPrintable(missing));
         QVERIFY2(m_listenerLock.tryLock(240000), "another run of the program's tests kept the listener port");
         {
@@ -241,6 +286,7 @@ private slots:
     // while the program starts; closed and opened again, it is there again.
     void windowOpensWhereItWasLeftAndStaysThere()
     {
+        QVERIFY(m_desktop.use(kScreen).isEmpty());
         writeSettings("[Form]\r\nNuv Top=100\r\nNuv Left=200\r\nNuv Height=700\r\nNuv Width=1300\r\n");
         for (int run = 1; run <= 2; ++run) {
             QList<QRect> frameSeen;
@@ -261,6 +307,7 @@ private slots:
     // wholly on the screen, "Exit" ends the program, and every window's saved bounds are on it.
     void extremeBoundsOpenOnTheScreenAndExitWorks()
     {
+        QVERIFY(m_desktop.use(kScreen).isEmpty());
         const QByteArray values[] = {"2147483647", "-2147483648", "2147483647", "2147483647"};
         const QList<QList<QByteArray>> windows{{"Form", "Nuv Left", "Nuv Top", "Nuv Width", "Nuv Height"},
                                                {"Form", "Settings Left", "Settings Top", "Settings Width", "Settings Height"},
@@ -286,12 +333,15 @@ private slots:
                      qPrintable(QString::fromLatin1(w[1]) + QStringLiteral(": ") + shown({bounds})));
         }
     }
-    // Every window the file keeps, stored in the middle of the screen, on its top or left edge, or
-    // larger than the screen: the main window as the program starts, and the settings dialog, the
-    // UDP window and the debug window opened from their menus, are framed where they were left
-    // and as large, or cut to the screen and moved wholly onto it, and stay there.
+    // Every window the file keeps, stored in the middle of the screen, on its top or left edge,
+    // larger than the screen, or below its smallest size: the main window as the program starts,
+    // and the settings dialog, the UDP window and the debug window opened from their menus, are
+    // framed where they were left and as large, or cut to the screen, or raised to their smallest
+    // size, and moved wholly onto it (with the left edge on the screen's where the window is wider
+    // at its smallest), and stay there.
     void windowsOpenOnTheirStoredFrames_data()
     {
+        QTest::addColumn<QSize>("screen");
         QTest::addColumn<QByteArray>("lines");
         QTest::addColumn<QList<QRect>>("expected"); // main, settings, UDP, debug
         const auto keys = [](const QByteArray &prefix, const QRect &r) {
@@ -308,20 +358,31 @@ private slots:
         };
         const QList<QRect> inside{QRect(200, 100, 1300, 700), QRect(500, 150, 900, 760), QRect(300, 200, 650, 450),
                                   QRect(400, 120, 800, 500)};
-        QTest::newRow("inside the screen") << lines(inside) << inside;
+        QTest::newRow("inside the screen") << kScreen << lines(inside) << inside;
         const QList<QRect> edges{QRect(0, 0, 1300, 700), QRect(0, 0, 900, 760), QRect(0, 300, 650, 450),
                                  QRect(700, 0, 800, 500)};
-        QTest::newRow("on the top and left edges") << lines(edges) << edges;
-        const QRect screen(0, 0, kScreenWidth, kScreenHeight);
+        QTest::newRow("on the top and left edges") << kScreen << lines(edges) << edges;
+        const QRect screen(QPoint(0, 0), kScreen);
         QTest::newRow("larger than the screen")
+            << kScreen
             << lines({QRect(600, 500, 3000, 2000), QRect(50, 50, 3000, 2000), QRect(1000, 200, 650, 3000),
                       QRect(1800, 900, 2500, 300)})
             << QList<QRect>{screen, screen, QRect(1000, 0, 650, kScreenHeight), QRect(0, 780, kScreenWidth, 300)};
+        // The main window is wider than this screen at its smallest; the others fit at theirs.
+        QTest::newRow("below the smallest sizes on a 1024x768 screen")
+            << QSize(1024, 768)
+            << lines({QRect(300, 100, 1200, 600), QRect(500, 0, 400, 300), QRect(100, 600, 300, 100),
+                      QRect(900, 300, 60, 60)})
+            << QList<QRect>{QRect(0, 100, kSmallest, 600), QRect(kFarEdge, 0, kSmallest, kSmallest),
+                            QRect(100, kFarEdge, kSmallest, kSmallest), QRect(kFarEdge, 300, kSmallest, kSmallest)};
     }
     void windowsOpenOnTheirStoredFrames()
     {
+        QFETCH(QSize, screen);
         QFETCH(QByteArray, lines);
         QFETCH(QList<QRect>, expected);
+        if (const QString missing = m_desktop.use(screen); !missing.isEmpty())
+            QFAIL(qPrintable(missing));
         writeSettings(lines);
         WindowDriver driver;
         QProcess program;
@@ -329,16 +390,30 @@ private slots:
             program.kill();
             program.waitForFinished(10000);
         });
+        // The expected frame of the window framed as `frame`, its smallest size and far edges known.
+        const auto expectedFor = [&](const QRect &e, const QString &frameId, const QRect &frame) {
+            const QSize smallest = e.width() == kSmallest || e.height() == kSmallest
+                ? m_desktop.smallestFrame(frameId, frame)
+                : QSize();
+            const int w = e.width() == kSmallest ? smallest.width() : e.width();
+            const int h = e.height() == kSmallest ? smallest.height() : e.height();
+            return QRect(e.left() == kFarEdge ? std::max(0, screen.width() - w) : e.left(),
+                         e.top() == kFarEdge ? std::max(0, screen.height() - h) : e.top(), w, h);
+        };
         QList<QRect> mainFrames;
-        startAndWatchMainWindow(program, driver, mainFrames, 1500);
+        QString mainFrame;
+        startAndWatchMainWindow(program, driver, mainFrames, 1500, &mainFrame);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY2(mainFrames == QList<QRect>{expected[0]},
-                 qPrintable(QStringLiteral("main window: the frame went ") + shown(mainFrames)));
+        const QRect mainExpected = expectedFor(expected[0], mainFrame, mainFrames.value(0));
+        QVERIFY2(mainFrames == QList<QRect>{mainExpected},
+                 qPrintable(QStringLiteral("main window: the frame went %1, not %2")
+                                .arg(shown(mainFrames), shown({mainExpected}))));
         QVERIFY2(driver.waitConnected(30000), "the preloaded window driver did not connect");
 
         // Opens a window with its menu item (the settings one first shows the "no refresh"
-        // notices, which are answered) and returns every frame the new window had for 1.5 s.
+        // notices, which are answered) and returns every frame the new window had for 1.5 s, with
+        // the frame's id.
         const auto framesOfWindowOpenedBy = [&](const QStringList &menu, int notices) {
             const QMap<QString, QRect> before = m_desktop.frames();
             driver.send(QStringList{QStringLiteral("menu")} + menu);
@@ -363,13 +438,15 @@ private slots:
                 }
                 QThread::msleep(10);
             }
-            return seen.isEmpty() ? QList<QRect>() : seen.last();
+            return seen.isEmpty() ? std::pair<QString, QList<QRect>>() : std::pair(seen.lastKey(), seen.last());
         };
         const QStringList menus[] = {{"Settingsgeneral1"}, {"est1", "DisplayUDPinterface1"}, {"est1", "Displaydebugpanel1"}};
         for (int i = 0; i < 3; ++i) {
-            const QList<QRect> frames = framesOfWindowOpenedBy(menus[i], i == 0 ? 2 : 0);
-            QVERIFY2(frames == QList<QRect>{expected[i + 1]},
-                     qPrintable(menus[i].last() + QStringLiteral(": the frame went ") + shown(frames)));
+            const auto [frame, frames] = framesOfWindowOpenedBy(menus[i], i == 0 ? 2 : 0);
+            const QRect framedAs = expectedFor(expected[i + 1], frame, frames.value(0));
+            QVERIFY2(frames == QList<QRect>{framedAs},
+                     qPrintable(menus[i].last()
+                                + QStringLiteral(": the frame went %1, not %2").arg(shown(frames), shown({framedAs}))));
         }
     }
 };
