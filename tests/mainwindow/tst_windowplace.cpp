@@ -67,15 +67,17 @@ public:
         // A display number that no other server holds: one that is taken makes Xvfb end at once.
         for (int tries = 0; tries < 20; ++tries) {
             const int number = 300 + (QCoreApplication::applicationPid() + tries * 37) % 600;
-            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+            // A socket left by a server that was killed counts as taken too: the wait below
+            // would take it for the new server's.
+            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
+            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)) || QFile::exists(socket))
                 continue;
             m_display = QStringLiteral(":%1").arg(number);
             m_server.start(QStringLiteral("Xvfb"),
                            {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
                             QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), QStringLiteral("-nolisten"),
                             QStringLiteral("tcp")});
-            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
-            if (waitUntil([&] { return QFile::exists(socket) || m_server.state() == QProcess::NotRunning; }, 10000)
+            if (m_server.waitForStarted(10000) && waitUntil([&] { return QFile::exists(socket) || m_server.state() == QProcess::NotRunning; }, 10000)
                 && m_server.state() == QProcess::Running)
                 break;
             m_server.kill();
