@@ -3,10 +3,11 @@
 // as the file grows, up to the bound. Then files near the bound whose lines are as short as lines
 // get or repeat a few names over and over (one character, empty, a section line, a key with no
 // value, alternating one-character keys, keys and sections with empty names), lying inside a
-// section the program reads, and one in UTF-16; the alternating keys and the section pairs again with
-// names beyond ASCII (in UTF-8, and the keys in Latin-1 too); and the alternating keys once more with every key
-// of their section read by name. Each should load and save in at most three times the time of the
-// 16 MiB file of ordinary lines, with a peak of memory at most four times the file's size.
+// section the program reads, and one in UTF-16; the alternating keys and the section pairs again
+// with names beyond ASCII (in UTF-8, and the keys in Latin-1 too); and the alternating keys once
+// more with every key of their section read by name. Each should load and save in at most three
+// times the time of the 16 MiB file of ordinary lines, with a peak of memory at most four times
+// the file's size.
 //
 // The peak is the load's highest resident memory above what the process held before it (Linux:
 // the high-water mark, reset before each load); the counters peak_MiB and peak_per_file_byte
