@@ -268,7 +268,6 @@ QString s(const char *text)
     return QString::fromLatin1(text);
 }
 
-// The rows in load order.
 // The table from its rows, each moved in: a list of rows in braces would be copied, and with it
 // every hook a row holds.
 template <typename... R> std::vector<Row> rowTable(R &&...row)
@@ -279,6 +278,7 @@ template <typename... R> std::vector<Row> rowTable(R &&...row)
     return table;
 }
 
+// The rows in load order.
 std::vector<Row> rows()
 {
     using namespace nuvgrid;

@@ -4,6 +4,7 @@
 #include "kytmisc.h"
 #include "nuvgrid.h"
 #include "replacedfile.h"
+#include "textfile.h"
 
 #include <stdexcept>
 
@@ -87,7 +88,7 @@ void Writelogtofile(StringGrid *grid, const QString &filename, const QString &si
     const QByteArray bytes = fileBytes(POTAlogADIFText(grid->table(), sigInLog, created));
     if (const platform::ReplacedFile saved = platform::replaceFile(filename, bytes); !saved)
         throw std::runtime_error(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(filename, saved.error).toStdString());
+            platform::fileFailure(QStringLiteral("Cannot create file"), filename, saved.error).toStdString());
 }
 
 } // namespace nuvpotaadif

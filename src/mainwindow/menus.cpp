@@ -87,7 +87,7 @@ void refuseMemoOverflow(const QStringList &lines, const char *cannot)
 {
     if (const QString overflow = platform::traceMemoOverflow(lines); !overflow.isEmpty())
         throw std::runtime_error(
-            QStringLiteral("%1 \"%2\". %3").arg(QLatin1String(cannot), memoDumpFile(), overflow).toStdString());
+            platform::fileFailure(QLatin1String(cannot), memoDumpFile(), overflow).toStdString());
 }
 
 } // namespace

@@ -21,10 +21,15 @@ namespace {
 
 [[noreturn]] void fail(const QString &what, const QString &path, const QString &reason)
 {
-    throw std::runtime_error(QStringLiteral("%1 \"%2\". %3").arg(what, path, reason).toStdString());
+    throw std::runtime_error(fileFailure(what, path, reason).toStdString());
 }
 
 } // namespace
+
+QString fileFailure(const QString &what, const QString &path, const QString &reason)
+{
+    return QStringLiteral("%1 \"%2\". %3").arg(what, path, reason);
+}
 
 QString decodedText(QByteArrayView bytes)
 {

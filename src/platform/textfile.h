@@ -18,6 +18,10 @@ void saveLinesToFile(const QString &path, const QStringList &lines);
 // so does a read that fails part-way.
 QStringList loadLinesFromFile(const QString &path, qint64 maxBytes = 64 * 1024 * 1024);
 
+// The words of a file's failure for the operator: what failed, the file's name in quotes, and the
+// reason ("Cannot open file "<path>". It is a FIFO, not an ordinary file.").
+QString fileFailure(const QString &what, const QString &path, const QString &reason);
+
 // The text of a text file's bytes as an editor shows it. A byte-order mark names the encoding
 // (UTF-8, UTF-16 or UTF-32, little or big endian) and is not part of the text. Without one, each
 // line (up to a CR or LF) is read as UTF-8 when it is valid UTF-8 and as Latin-1 otherwise, whatever

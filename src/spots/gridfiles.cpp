@@ -126,7 +126,7 @@ QStringList GridCsvReader::next(int maxFields)
 void NUV_gridSavetofile(StringGrid *Grid, const QString &Filename)
 {
     const auto refuse = [&Filename](const QString &why) {
-        throw std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2").arg(Filename, why).toStdString());
+        throw std::runtime_error(platform::fileFailure(QStringLiteral("Cannot create file"), Filename, why).toStdString());
     };
     // A file the load would refuse is not written: the operator would believe the list kept.
     const StringTable &table = Grid->table();
@@ -144,8 +144,8 @@ void NUV_gridSavetofile(StringGrid *Grid, const QString &Filename)
         refuse(saved.error);
     // The trace line is on the "API messages" tab, which the operator may not be looking at; the
     // error box tells them wherever they are, and names the file as every other save's box does.
-    const QString line = QStringLiteral("Error saving file: ")
-                         + QStringLiteral("Cannot write file \"%1\". %2").arg(Filename, saved.error);
+    const QString line =
+        QStringLiteral("Error saving file: ") + platform::fileFailure(QStringLiteral("Cannot write file"), Filename, saved.error);
     spotwindow::traceLine(line);
     throw std::runtime_error(line.toStdString());
 }
@@ -153,7 +153,7 @@ void NUV_gridSavetofile(StringGrid *Grid, const QString &Filename)
 void NUV_gridLoadfromfile(StringGrid *Grid, const QString &Filename)
 {
     const auto refuse = [&Filename](const QString &why) {
-        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2").arg(Filename, why).toStdString());
+        throw std::runtime_error(platform::fileFailure(QStringLiteral("Cannot open file"), Filename, why).toStdString());
     };
     const QString tooLarge = QStringLiteral("It is larger than %1 MB.").arg(kMaxGridCsvBytes / (1024 * 1024));
     QFile file(Filename);
@@ -196,8 +196,8 @@ void NUV_gridLoadfromfile(StringGrid *Grid, const QString &Filename)
         return;
     // As with a failed save: the trace line is on a tab the operator may not be looking at, and
     // the rows kept are not the whole file.
-    const QString line = QStringLiteral("Error reading file: ")
-                         + QStringLiteral("Cannot read file \"%1\". %2").arg(Filename, error);
+    const QString line =
+        QStringLiteral("Error reading file: ") + platform::fileFailure(QStringLiteral("Cannot read file"), Filename, error);
     spotwindow::traceLine(line);
     throw std::runtime_error(line.toStdString());
 }

@@ -162,9 +162,9 @@ void LoadPOTALogToGrid(const QString &FileName, StringGrid *grid)
     case platform::WholeFile::None:
         break;
     case platform::WholeFile::Open:
-        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, whole.error).toStdString());
+        throw std::runtime_error(platform::fileFailure(QStringLiteral("Cannot open file"), FileName, whole.error).toStdString());
     case platform::WholeFile::Read:
-        throw std::runtime_error(QStringLiteral("Cannot read file \"%1\". %2").arg(FileName, whole.error).toStdString());
+        throw std::runtime_error(platform::fileFailure(QStringLiteral("Cannot read file"), FileName, whole.error).toStdString());
     case platform::WholeFile::TooLarge:
     case platform::WholeFile::Grew: // it grew while it was read
         throw std::runtime_error(QStringLiteral("File too large: %1 (more than %2 MB)")
