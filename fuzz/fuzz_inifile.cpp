@@ -1,7 +1,7 @@
 // The ini file reader and writer over any file content: reads never fail, a value written reads
 // back as written (its line breaks as blanks), in an existing section and in a new one, the other
 // keys of the section written to read as they did, and the same writes made again write the same
-// file.
+// file. Before them, writing back every value as it reads leaves the file byte for byte.
 
 #include "fuzzprogram.h"
 #include "inifile.h"
@@ -36,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
         f.write(reinterpret_cast<const char *>(data), static_cast<qint64>(size));
     }
+    fuzzprogram::checkWritingBackWhatWasReadKeepsTheFile(path);
     platform::IniFile ini(path);
     const QString services = QStringLiteral("Services");
     QMap<QString, QString> before; // the other keys of the section written to, by compared name

@@ -1,10 +1,14 @@
 #include "fuzzprogram.h"
 
 #include "application.h"
+#include "filehelpers.h"
+#include "inifile.h"
 #include "modalanswerer.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <cstdlib>
 
 namespace fuzzprogram {
 
@@ -27,6 +31,19 @@ QString scratchFile(const QString &name)
 {
     static QTemporaryDir dir;
     return QDir(dir.path()).filePath(name);
+}
+
+void checkWritingBackWhatWasReadKeepsTheFile(const QString &path)
+{
+    const QByteArray before = testsupport::readFile(path);
+    platform::IniFile ini(path);
+    if (!ini.beginUpdate())
+        return; // a file the program does not read is never written either
+    for (const QString &section : ini.readSections())
+        for (const QString &key : ini.readSection(section))
+            ini.writeString(section, key, ini.readString(section, key, QString()));
+    if (!ini.commitUpdate() || testsupport::readFile(path) != before)
+        std::abort();
 }
 
 } // namespace fuzzprogram

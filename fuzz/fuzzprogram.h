@@ -23,4 +23,9 @@ inline QByteArray bytes(const uint8_t *data, size_t size)
 // A scratch file for targets that read files; the same path on every call.
 QString scratchFile(const QString &name);
 
+// Writes every value of the ini file back exactly as it reads, as the program does at its end with
+// settings nobody changed, and aborts unless the file then holds the same bytes: a line whose
+// value reads as the value written is never rewritten, however its value was quoted or cut.
+void checkWritingBackWhatWasReadKeepsTheFile(const QString &path);
+
 } // namespace fuzzprogram

@@ -8,6 +8,7 @@
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -143,17 +144,22 @@ QString withoutLineBreaks(QString value)
 
 std::optional<int> parseInteger(const QString &text)
 {
-    // A number is a few ASCII characters: taken into a buffer of its own without allocating.
-    // Longer text, or text beyond ASCII, is no number.
+    // A number is ASCII, and most are a few characters: those are taken into a buffer on the
+    // stack without allocating. A longer one (leading zeros, blanks) is as much a number, read from
+    // a copy of its own. Text beyond ASCII is no number.
     std::array<char, 64> buffer;
-    if (text.size() > qsizetype(buffer.size()))
-        return std::nullopt;
+    QByteArray longer;
+    char *bytes = buffer.data();
+    if (text.size() > qsizetype(buffer.size())) {
+        longer.resize(text.size());
+        bytes = longer.data();
+    }
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i].unicode() >= 0x80)
             return std::nullopt;
-        buffer[std::size_t(i)] = char(text[i].unicode());
+        bytes[i] = char(text[i].unicode());
     }
-    const QByteArrayView t = trimmed(QByteArrayView(buffer.data(), text.size()));
+    const QByteArrayView t = trimmed(QByteArrayView(bytes, text.size()));
     bool ok = false;
     qlonglong v = 0;
     if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
@@ -321,9 +327,13 @@ public:
     {
         const QByteArray s = comparedName(section);
         const QByteArray k = comparedName(key);
-        if (const auto w = m_writeAt.constFind({s, k}); w != m_writeAt.cend())
-            return cleanedText(m_writes[*w].value);
-        return fileValue(s, k);
+        const std::optional<QString> inFile = fileValue(s, k);
+        if (const auto w = m_writeAt.constFind({s, k}); w != m_writeAt.cend()) {
+            // As the file will read after the save: a line kept as it stands reads as it does now.
+            const Write &written = m_writes[*w];
+            return inFile && readsAs(*inFile, written) ? *inFile : cleanedText(written.value);
+        }
+        return inFile;
     }
 
     bool hasSection(const QString &section) const
@@ -360,12 +370,33 @@ public:
         return names;
     }
 
-    void put(const QString &section, const QString &key, const QString &value)
+    // Each section name once, as its first "[name]" line has it, in file order; then those of the
+    // gathered writes.
+    QStringList sectionNames() const
+    {
+        QStringList names;
+        for (const quint32 at : m_sections.lines()) {
+            const Line l = lineAt(at);
+            const Span name = partsOf(l).name;
+            if (sectionLine(comparedNameOf(name, l)) == qsizetype(at))
+                names << decode(name, l);
+        }
+        QSet<QByteArray> added;
+        for (const Write &w : m_writes)
+            if (!sectionLine(w.comparedSection) && !added.contains(w.comparedSection)) {
+                added.insert(w.comparedSection);
+                names << w.section;
+            }
+        return names;
+    }
+
+    // number: the value is that integer's text, and a line that reads as the integer stays.
+    void put(const QString &section, const QString &key, const QString &value, std::optional<int> number = {})
     {
         const QByteArray s = comparedName(section);
         const QByteArray k = comparedName(key);
         // A line of the file holds no line break, so the value is written without them.
-        Write w{s, k, writtenName(section), writtenName(key), withoutLineBreaks(value)};
+        Write w{s, k, writtenName(section), writtenName(key), withoutLineBreaks(value), number};
         if (const auto it = m_writeAt.constFind({s, k}); it != m_writeAt.cend()) {
             m_writes[*it] = std::move(w);
         } else {
@@ -393,6 +424,7 @@ private:
         QString section; // as written: without surrounding blanks
         QString key;
         QString value;
+        std::optional<int> number; // the integer the value writes
     };
     // A line: where it begins, where its text ends and where the next line begins.
     struct Line {
@@ -425,9 +457,21 @@ private:
         QList<QStringList> newSections;                  // each "[name]" line and its keys
     };
 
-    // Where each write goes. A key whose line reads as the value already is left alone, so that a
-    // save with no change, or of a value that does not read back as it stands (blanks or quotes
-    // around it, longer than a value can be), writes the same file every time.
+    // Whether a key's line that reads as fileValue may stay as it stands for the write: it reads as
+    // the value itself, however the user wrote it (quoted to keep its blanks or quotes, say, or a
+    // number with leading zeros or in hexadecimal), or as the line the write would put there reads
+    // back (a value with blanks or quotes around it, longer than a value can be). Rewriting the
+    // line would change nothing that is read, only what the user wrote.
+    static bool readsAs(const QString &fileValue, const Write &w)
+    {
+        if (w.number)
+            return parseInteger(fileValue) == w.number;
+        return fileValue == w.value || fileValue == cleanedText(w.value);
+    }
+
+    // Where each write goes. A key whose line reads as the value already is left alone, so that
+    // writing back every value as it was read leaves the file as it was, and a second save with no
+    // change writes the same file.
     Plan editPlan() const
     {
         Plan plan;
@@ -444,7 +488,7 @@ private:
                 }
             } else if (const auto at = keyIn(sectionAt(*header), w.comparedKey)) {
                 const Line l = lineAt(*at);
-                if (valueOf(partsOf(l).value, l) != cleanedText(w.value))
+                if (!readsAs(valueOf(partsOf(l).value, l), w))
                     plan.edits[{l.begin, 0}] = Edit{l.begin, l.end, {entry()}, true};
             } else {
                 const Line last = lineAt(sectionAt(*header).last);
@@ -891,27 +935,39 @@ QStringList IniFile::readSection(const QString &section) const
     return current()->keyNames(section);
 }
 
-bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
+QStringList IniFile::readSections() const
+{
+    if (m_update)
+        return m_update->sectionNames();
+    return current()->sectionNames();
+}
+
+bool IniFile::write(const QString &section, const QString &key, const QString &value, std::optional<int> number)
 {
     if (m_update) {
-        m_update->put(section, key, value);
+        m_update->put(section, key, value, number);
         return true;
     }
     const std::unique_ptr<Content> content = load();
     if (!content)
         return false;
-    content->put(section, key, value);
+    content->put(section, key, value, number);
     return save(*content);
+}
+
+bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
+{
+    return write(section, key, value, std::nullopt);
 }
 
 bool IniFile::writeInteger(const QString &section, const QString &key, int value)
 {
-    return writeString(section, key, QString::number(value));
+    return write(section, key, QString::number(value), value);
 }
 
 bool IniFile::writeBool(const QString &section, const QString &key, bool value)
 {
-    return writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    return writeInteger(section, key, value ? 1 : 0);
 }
 
 bool IniFile::beginUpdate()

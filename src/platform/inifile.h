@@ -31,6 +31,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -55,9 +56,11 @@ public:
     bool sectionExists(const QString &section) const;
     bool valueExists(const QString &section, const QString &key) const;
     QStringList readSection(const QString &section) const; // the key names, each once, in file order
+    QStringList readSections() const; // the section names, each once, in file order
 
     // Each write returns false when the file could not be read or written; the file is then as it
-    // was. A file that exists but cannot be read is never replaced, nor one that the write would
+    // was. A key's line that reads as the value written already stays as it stands, however its
+    // value is written (quoted, a number with leading zeros). A file that exists but cannot be read is never replaced, nor one that the write would
     // make larger than maxFileSize (the next read would refuse it).
     bool writeString(const QString &section, const QString &key, const QString &value);
     bool writeInteger(const QString &section, const QString &key, int value);
@@ -83,6 +86,7 @@ private:
     class Content;
     std::unique_ptr<Content> load() const;
     bool save(const Content &content);
+    bool write(const QString &section, const QString &key, const QString &value, std::optional<int> number);
     std::unique_ptr<Content> current() const;
 
     QString m_fileName;

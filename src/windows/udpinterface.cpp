@@ -269,6 +269,11 @@ void TFormUDPInterface::Savetofile1Click()
 void TFormUDPInterface::portEditChanged(QLineEdit *edit, QString &port)
 {
     port = edit->text();
+    showPortValidity(edit);
+}
+
+void TFormUDPInterface::showPortValidity(QLineEdit *edit)
+{
     platform::setWidgetColor(edit, edit->text().size() >= 4 ? platform::clWindow : kytmisc::clError);
 }
 
@@ -279,7 +284,14 @@ void TFormUDPInterface::SetEditboxes()
     Edit69->setText(PortEditor);
     Edit67->setText(portLink);
     Edit64->setText(portLog);
-    Edit70nuv->setText(portNuv);
+    // The own port's edit shows where the program listens, which the port read from the settings
+    // file does not move. It is filled past its handler: showing the port must not replace the
+    // stored one, which the next save writes back as it was.
+    {
+        const QSignalBlocker shownOnly(Edit70nuv);
+        Edit70nuv->setText(m_link->listenerOpen() ? QString::number(m_link->listenerPort()) : portNuv);
+    }
+    showPortValidity(Edit70nuv);
     Edit68->setText(PortPSK);
     Edit66->setText(portradio);
 }

@@ -69,6 +69,7 @@ private:
     void followLink();
     void showDebugState();
     void portEditChanged(QLineEdit *edit, QString &port);
+    static void showPortValidity(QLineEdit *edit);
     void showTraceLine(const QString &line, bool received);
     void scrollMemoToCaretAtEnd();
     void watchHeardList();

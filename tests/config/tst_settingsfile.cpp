@@ -219,6 +219,8 @@ private slots:
         QTest::newRow("yes is no boolean") << QByteArray("[Items]\r\nDebug=yes\r\n") << "debug" << "0";
         QTest::newRow("2 is true") << QByteArray("[Items]\r\nDebug=2\r\n") << "debug" << "1";
         QTest::newRow("hexadecimal width") << QByteArray("[Spots Col width]\r\nSpotter=0x3C\r\n") << "SGNuv col 8" << "60";
+        QTest::newRow("width with 70 leading zeros")
+            << "[Spots Col width]\r\nSpotter=" + QByteArray(70, '0') + "61\r\n" << "SGNuv col 8" << "61";
         QTest::newRow("a hidden column is shown") << QByteArray("[Spots Col width]\r\nDB=40\r\n") << "SGNuv col 14" << "40";
         QTest::newRow("page 2 without fetching alerts") << QByteArray("[Form]\r\nActiveTab=2\r\n") << "page" << "2";
         QTest::newRow("alerts not fetched") << QByteArray("[Form]\r\nActiveTab=2\r\n") << "alerts rows" << "1";
@@ -429,6 +431,36 @@ private slots:
         const QByteArray saved = readFile(path());
         QVERIFY2(saved.contains("My call=VK9XYZ\rMy Grid=QF56\r\n"), saved.constData());
         QVERIFY2(saved.contains("Activator call=255\rHot=16711680\r\n"), saved.constData());
+    }
+
+    // Values the operator quoted by hand to keep their blanks or quotes are read with them at start,
+    // and Exit, with nothing changed, leaves their lines as they stand: the next start reads the
+    // same key and uses the same folder (one whose name ends in a blank).
+    void valuesQuotedByHandKeepTheirLinesAtTheEnd()
+    {
+        QTemporaryDir elsewhere;
+        const QString files = elsewhere.filePath(QStringLiteral("KYT Files "));
+        QVERIFY(QDir().mkpath(files));
+        const QList<QByteArray> lines{"My API=\" KEEP KEY 123 \"\r\n", "My call=\"\"VK9\"\"\r\n", "My Grid='QF22'\r\n",
+                                      "Hot=" + QByteArray(70, '0') + "255\r\n", "Files=\"" + files.toUtf8() + "\"\r\n"};
+        writeFile(path(), "[Items]\r\n" + lines[0] + lines[1] + lines[2] + "[Colours]\r\n" + lines[3]
+                              + "[Directories]\r\n" + lines[4]);
+        for (int start = 0; start < 2; ++start) {
+            testsupport::AppFixture app;
+            flagNuvoraSpots = Flagpotaspots = false;
+            testsupport::ModalAnswerer answer;
+            testsupport::showMainWindow();
+            QCOMPARE(nuvoraapiclient::MyApikey, QStringLiteral(" KEEP KEY 123 "));
+            QCOMPARE(mycall, QStringLiteral("\"VK9\""));
+            QCOMPARE(MyGrid, QStringLiteral("QF22"));
+            QCOMPARE(clhot, TColor(255));
+            QCOMPARE(Dirfiles, files);
+            formNuvora->Close1->trigger();
+            QCOMPARE(answer.count(), 1); // "Are you sure ?" alone
+            const QByteArray saved = readFile(path());
+            for (const QByteArray &line : lines)
+                QVERIFY2(saved.contains("\n" + line), line.constData());
+        }
     }
 
     // A file far beyond a few kilobytes (here a long section another program keeps) is still the

@@ -8,6 +8,7 @@
 #include "linkrig.h"
 #include "application.h"
 #include "modalanswerer.h"
+#include "nuvini.h"
 #include "nuvgrid.h"
 #include "savedialog.h"
 #include "settings.h"
@@ -158,8 +159,9 @@ private slots:
     }
 
     // The port edits show the ports in use: those the settings file holds when the window is
-    // first shown from the menu, and those a "Load" of the settings dialog reads while it is open.
-    // A later showing leaves what the operator typed, and a port the file does not name stays.
+    // first shown from the menu, and those a "Load" of the settings dialog reads while it is open;
+    // the own port's edit, the port the program listens on. A later showing leaves what the
+    // operator typed, and a port the file does not name stays.
     void portEditsShowThePortsReadFromTheSettingsFile()
     {
         LinkRig rig;
@@ -176,7 +178,16 @@ private slots:
         QCOMPARE(portLog, QStringLiteral("2238"));
         QVERIFY(testsupport::chooseMenuBarItem(rig.nuv()->MainMenu1, {"est1", "DisplayUDPinterface1"}));
         QTRY_VERIFY(udp->isVisible());
-        QCOMPARE(edits(), (QStringList{"8673", "1947", "8686", "2238", "1950"}));
+        // The own port's edit shows where the program listens, which the file's port does not move;
+        // showing it keeps the stored port, which the end of the program saves as the file had it.
+        QVERIFY(rig.link()->listenerOpen());
+        const QString listening = QString::number(rig.link()->listenerPort());
+        QVERIFY(listening != QStringLiteral("1950"));
+        QCOMPARE(edits(), (QStringList{"8673", "1947", "8686", "2238", listening}));
+        QCOMPARE(portNuv, QStringLiteral("1950"));
+        QCOMPARE(widgetColor(udp->Edit70nuv), platform::clWindow);
+        nuvini::WritenuvNIData();
+        QVERIFY(testsupport::readFile(platform::settingsFilePath()).contains("PortCNuv=1950\r\n"));
 
         udp->Edit64->clear();
         QTest::keyClicks(udp->Edit64, QStringLiteral("2239"));
@@ -192,8 +203,9 @@ private slots:
             settings::FormSettings->show();
         }
         QTest::mouseClick(settings::FormSettings->SpeedButtonLoad, Qt::LeftButton);
-        QCOMPARE(edits(), (QStringList{"8674", "1947", "8686", "224", "1951"}));
+        QCOMPARE(edits(), (QStringList{"8674", "1947", "8686", "224", listening}));
         QCOMPARE(portLog, QStringLiteral("224"));
+        QCOMPARE(portNuv, QStringLiteral("1951"));
         QCOMPARE(widgetColor(udp->Edit64), kytmisc::clError); // shorter than a port's 4 digits
         QCOMPARE(widgetColor(udp->Edit65), platform::clWindow);
         settings::FormSettings->hide();
@@ -216,7 +228,9 @@ private slots:
                                 udp->Edit67->text(), udp->Edit64->text(), udp->Edit70nuv->text(),
                                 udp->Edit68->text(), udp->Edit66->text()};
         QCOMPARE(vars, expected);
-        QCOMPARE(edits, expected);
+        QStringList shown = expected;
+        shown[5] = QString::number(listening); // the own port's edit shows where the program listens
+        QCOMPARE(edits, shown);
         QCOMPARE(udpLink->listenerPort(), listening);
         QVERIFY(udpLink->listenerOpen());
 

@@ -96,6 +96,9 @@ private slots:
         QTest::newRow("hex with a plus") << "Colours" << "plus" << "0x+10" << -1;
         QTest::newRow("hex with a blank") << "Colours" << "blank" << "0x 10" << -1;
         QTest::newRow("beyond 32 bits") << "Colours" << "big" << "4294967296" << -1;
+        QTest::newRow("70 leading zeros") << "Colours" << "zeros" << QString(70, '0') + "255" << 255;
+        QTest::newRow("hex, 70 leading zeros") << "Colours" << "hex zeros" << "0x" + QString(70, '0') + "fF" << 255;
+        QTest::newRow("70 leading zeros, beyond 32 bits") << "Colours" << "big zeros" << QString(70, '0') + "4294967296" << -1;
         QTest::newRow("negative") << "Form" << "Nuv Top" << "-8" << -8;
         QTest::newRow("missing key") << "Form" << "Nope" << "dflt" << -1;
         QTest::newRow("key of another section") << "Other" << "Caption" << "dflt" << -1;
@@ -108,7 +111,9 @@ private slots:
         QFETCH(int, integer);
         writeFile(path(), "; settings\r\n[Spots]\r\nRefresh delay = 120\r\n\r\n[Form]\nCaption=  \"my  station\"  \n"
                           "Nuv Top=-8\n[Colours]\r\nhot=0x0000FF\r\nwidth=0X3C\r\nminus=0x-1\r\nplus=0x+10\r\n"
-                          "blank=0x 10\r\nbig=4294967296\r\n[Other]\r\n");
+                          "blank=0x 10\r\nbig=4294967296\r\nzeros=" + QByteArray(70, '0') + "255\r\n"
+                          "hex zeros=0x" + QByteArray(70, '0') + "fF\r\nbig zeros=" + QByteArray(70, '0') + "4294967296\r\n"
+                          "[Other]\r\n");
         const IniFile ini(path());
         QCOMPARE(ini.readString(section, key, "dflt"), text);
         QCOMPARE(ini.readInteger(section, key, -1), integer);
@@ -332,6 +337,8 @@ private slots:
                                        << QByteArray("[Items]\r\nMy call= VK2BB \r\nMy Grid=\tQF33\r\n");
         QTest::newRow("quotes around") << ascii << QStringLiteral("\"VK2BB\"") << QStringLiteral("'QF33'")
                                        << QByteArray("[Items]\r\nMy call=\"VK2BB\"\r\nMy Grid='QF33'\r\n");
+        QTest::newRow("doubly quoted") << ascii << QStringLiteral("\"\"VK2BB\"\"") << QStringLiteral("'\"QF33\"'")
+                                       << QByteArray("[Items]\r\nMy call=\"\"VK2BB\"\"\r\nMy Grid='\"QF33\"'\r\n");
         QTest::newRow("line breaks") << ascii << QStringLiteral("VK2BB\r\n[Form]") << QStringLiteral("QF33\n")
                                      << QByteArray("[Items]\r\nMy call=VK2BB  [Form]\r\nMy Grid=QF33 \r\n");
         QTest::newRow("longer than a value") << ascii << QString(3000, QLatin1Char('x')) << QStringLiteral("QF33")
@@ -356,6 +363,84 @@ private slots:
         QCOMPARE(readFile(path()), afterFirst);
         save();
         QCOMPARE(readFile(path()), afterFirst);
+    }
+
+    // Writing back every value as it reads (what the end of the program does with settings nobody
+    // changed) leaves every line as it stands, however the user wrote its value: quoted to keep its
+    // blanks or quotes, or cut where a value ends, in the middle of a character.
+    void valuesWrittenBackAsReadKeepTheirLines_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("key"); // of [Items]
+        QTest::addColumn<QString>("value");
+        const auto utf16 = [](const QString &text) {
+            QByteArray out("\xff\xfe");
+            for (const QChar c : text)
+                out.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+            return out;
+        };
+        QTest::newRow("quoted to keep its blanks")
+            << QByteArray("[Items]\r\nMy API=\" KEEP KEY 123 \"\r\nMy call=VK1AA\r\n") << "My API"
+            << " KEEP KEY 123 ";
+        QTest::newRow("doubly quoted") << QByteArray("[Items]\r\nMy call=\"\"VK9\"\"\r\n") << "My call"
+                                       << "\"VK9\"";
+        QTest::newRow("trebly quoted") << QByteArray("[Items]\r\nk=\"\"\"q\"\"\"\n") << "k" << "\"\"q\"\"";
+        QTest::newRow("single quotes around blanks") << QByteArray("[Items]\nk=  ' a '  \n") << "k" << " a ";
+        QTest::newRow("single quotes around double ones") << QByteArray("[Items]\rk='\"a\"'\r") << "k" << "\"a\"";
+        QTest::newRow("quotes that do not match") << QByteArray("[Items]\r\nk=\"a' \r\n") << "k" << "\"a'";
+        QTest::newRow("quoted in Latin-1") << QByteArray("[Items]\r\nk=\" caf\xe9 \"\r\n") << "k"
+                                           << QStringLiteral(" caf\u00e9 ");
+        QTest::newRow("quoted in UTF-16") << utf16(QStringLiteral("[Items]\r\nk=\" caf\u00e9 \"\r\n")) << "k"
+                                          << QStringLiteral(" caf\u00e9 ");
+        QTest::newRow("cut inside a character")
+            << "[Items]\r\nk=" + QByteArray(2046, 'x') + "\xf0\x9f\x98\x80y\r\n" << "k"
+            << QString(2046, QLatin1Char('x')) + QChar(0xD83D);
+        QTest::newRow("UTF-16, a surrogate without its partner")
+            << utf16(QStringLiteral("[Items]\r\nk=a") + QChar(0xDC01) + QStringLiteral("b\r\n")) << "k"
+            << QStringLiteral("a") + QChar(0xDC01) + QStringLiteral("b");
+    }
+    void valuesWrittenBackAsReadKeepTheirLines()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        writeFile(path(), file);
+        IniFile ini(path());
+        QCOMPARE(ini.readString("Items", key, {}), value);
+        QVERIFY(ini.beginUpdate());
+        for (const QString &section : ini.readSections())
+            for (const QString &name : ini.readSection(section))
+                ini.writeString(section, name, ini.readString(section, name, {}));
+        QCOMPARE(ini.readString("Items", key, {}), value); // reads inside the update see the file's
+        QVERIFY(ini.commitUpdate());
+        QCOMPARE(readFile(path()), file);
+        QVERIFY(ini.writeString("Items", key, value));
+        QCOMPARE(readFile(path()), file);
+    }
+
+    // A number is written over a line only where the line reads as another number or as none: one
+    // the user wrote with leading zeros, in hexadecimal or quoted stays as it stands.
+    void numbersThatReadAsWrittenKeepTheirLines_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("leading zeros") << "Hot=" + QByteArray(70, '0') + "255" << 255 << "Hot=" + QByteArray(70, '0') + "255";
+        QTest::newRow("hexadecimal") << QByteArray("Hot=0x0000FF") << 255 << QByteArray("Hot=0x0000FF");
+        QTest::newRow("quoted") << QByteArray("Hot=\"255\"") << 255 << QByteArray("Hot=\"255\"");
+        QTest::newRow("another number") << QByteArray("Hot=0x0000FF") << 256 << QByteArray("Hot=256");
+        QTest::newRow("no number") << QByteArray("Hot=red") << 0 << QByteArray("Hot=0");
+    }
+    void numbersThatReadAsWrittenKeepTheirLines()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(int, number);
+        QFETCH(QByteArray, written);
+        writeFile(path(), "[Colours]\r\n" + line + "\r\n");
+        IniFile ini(path());
+        QVERIFY(ini.writeInteger("Colours", "Hot", number));
+        QCOMPARE(readFile(path()), "[Colours]\r\n" + written + "\r\n");
+        QCOMPARE(ini.readInteger("Colours", "Hot", -1), number);
     }
 
     // In UTF-16, lines not written keep their units, a surrogate without its partner too, and a
