@@ -116,7 +116,6 @@ QRect placeInReach(const StoredBounds &stored, const QList<QRect> &screens, QSiz
     // The frame is judged at the size the window will have: never below its smallest size.
     Span x{stored.left, std::max<qint64>(stored.width, minimum.width())};
     Span y{stored.top, std::max<qint64>(stored.height, minimum.height())};
-    const bool grown = stored.width < minimum.width() || stored.height < minimum.height();
 
     QList<QRect> areas;
     std::optional<Span> acrossAll, downAll;
@@ -136,13 +135,28 @@ QRect placeInReach(const StoredBounds &stored, const QList<QRect> &screens, QSiz
     const auto representable = [](const Span &s) {
         return s.end() - 1 <= std::numeric_limits<int>::max();
     };
-    // The screens are one desktop: a window left at a size it can have, whose size need not be cut
-    // to fit within them all (one that cannot be smaller is not cut) and whose title bar can be
-    // grabbed on any of them, stays as it was left, across screens and partly off them as well.
+    // A frame grown to its smallest size whose growth takes its far edge past the desktop's is
+    // moved back as far as that needs and no further: until its far edge is on the desktop's, or
+    // its near edge on the desktop's where it is larger than the desktop. One left partly before
+    // the desktop's near edge is not moved.
+    const auto back = [](Span s, const Span &desktop) {
+        s.start = std::min(s.start, std::max(desktop.start, desktop.end() - s.length));
+        return s;
+    };
+    if (!areas.isEmpty()) {
+        if (stored.width < minimum.width())
+            x = back(x, *acrossAll);
+        if (stored.height < minimum.height())
+            y = back(y, *downAll);
+    }
+    // The screens are one desktop: a window whose size need not be cut to fit within them all (one
+    // that cannot be smaller is not cut) and whose title bar can be grabbed on any of them, stays
+    // as it was left, across screens and partly off them as well; a grown one stays as it was left
+    // at the size it will have.
     const auto cut = [](const Span &s, const Span &room, qint64 least) {
         return s.length > std::max(room.length, least);
     };
-    if (!grown && !areas.isEmpty() && !cut(x, *acrossAll, minimum.width()) && !cut(y, *downAll, minimum.height())
+    if (!areas.isEmpty() && !cut(x, *acrossAll, minimum.width()) && !cut(y, *downAll, minimum.height())
         && representable(x) && representable(y) && titleBarInReach(x, y, areas))
         return rectOf(x, y);
 

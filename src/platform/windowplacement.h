@@ -18,11 +18,14 @@ struct StoredBounds {
 };
 
 // The outer bounds for a window stored as `stored`, given the screens' available areas and the
-// window's smallest outer size. The screens together are one desktop: a window stored at a size it
-// can have stays as it was left while its size need not be cut to fit within the screens together
-// (a window that cannot be smaller is not cut) and its title bar can be grabbed on them (its top
-// edge on a screen, and at least kInReach pixels of the width of its top kInReach rows on
-// screens). Otherwise, and always when its stored size is below its smallest one, it goes to the
+// window's smallest outer size. The screens together are one desktop: a window stays as it was
+// left while its size need not be cut to fit within the screens together (a window that cannot be
+// smaller is not cut) and its title bar can be grabbed on them (its top edge on a screen, and at
+// least kInReach pixels of the width of its top kInReach rows on screens), across screens and
+// partly off them as well. A stored size below the smallest one is raised to it and the window
+// judged at that size, as one stored at it; only where that growth takes its far edge past the
+// desktop's is it first moved back, as far as that needs: its far edge onto the desktop's, or its
+// near edge onto the desktop's where it is larger than the desktop. Otherwise it goes to the
 // screen the stored frame overlaps most, or to the nearest one when it overlaps none, is cut to
 // that screen (never below `minimum`) and moved the least way that puts it wholly on it; across or
 // down, where it cannot be that small, its left or top edge goes on the screen's.

@@ -185,7 +185,8 @@ private slots:
     // reach (off every screen, a sliver on one, the title bar above it) it is brought wholly onto
     // the screen, in reach it stays where it was put; a size beyond the screen is cut to it and the
     // window moved wholly onto it; a size below the window's smallest is raised to it and the window
-    // moved wholly onto the screen, or its left edge onto the screen's where it is wider.
+    // moved back as far as that growth needs: onto the screen, or its left edge onto the screen's
+    // where it is wider.
     void storedBoundsOutOfReachComeIntoSight_data()
     {
         QTest::addColumn<QByteArray>("file");
@@ -336,12 +337,15 @@ private slots:
         const QList<QRect> mirrored{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080)};
         rowOn("mirrored: a sliver shown twice is a sliver", mirrored, {1850, 10, 400, 300}, QRect(1520, 10, 400, 300));
 
-        // Stored below the smallest size: judged at the size the window will have, it ends wholly
-        // on the screen it was left on, or with its left and top edges on that screen's.
+        // Stored below the smallest size: raised to it and placed as a frame stored at that size,
+        // across screens and partly off them as well; moved back only where its growth takes it
+        // past the desktop's far edge, and only as far as that needs (its near edge on the
+        // desktop's where it is larger than the desktop).
         row("below the smallest size, wholly on the screen", {100, 100, 150, 100}, QRect(100, 100, 200, 150));
-        row("below the smallest size, at the left one's right edge", {1800, 100, 100, 100}, QRect(1720, 100, 200, 150));
+        row("below the smallest size, grown across the join", {1800, 100, 100, 100}, QRect(1800, 100, 200, 150));
         row("below the smallest size, at the desktop's far edge", {3100, 10, 100, 300}, QRect(3000, 10, 200, 300));
-        row("below the smallest size, at the right one's bottom", {2000, 900, 300, 100}, QRect(2000, 874, 300, 150));
+        row("below the smallest size, grown past the right one's bottom, title bar on it", {2000, 900, 300, 100},
+            QRect(2000, 900, 300, 150));
         const auto rowWith = [](const char *name, const QList<QRect> &screens, QSize minimum, QList<int> stored,
                                 QRect expected) { QTest::newRow(name) << screens << minimum << stored << expected; };
         const QSize mainWindow(1210, 560);
@@ -355,10 +359,28 @@ private slots:
                 {300, 100, 1200, 400}, QRect(0, 0, 1210, 560));
         rowWith("grown on a wide screen, moved only left", one, mainWindow, {600, 100, 1000, 700},
                 QRect(390, 100, 1210, 700));
-        rowWith("grown on a second screen narrower than it", {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1024, 768)},
-                mainWindow, {2000, 100, 900, 600}, QRect(1920, 100, 1210, 600));
+        rowWith("grown on a second screen narrower than it, back onto the desktop",
+                {QRect(0, 0, 1920, 1080), QRect(1920, 0, 1024, 768)}, mainWindow, {2000, 100, 900, 600},
+                QRect(1734, 100, 1210, 600));
         rowWith("at its smallest size, partly off the screen, stays", one, mainWindow, {800, 100, 1210, 560},
                 QRect(800, 100, 1210, 560));
+        rowWith("side by side: lower than the smallest size, across both", sideBySide, mainWindow,
+                {400, 100, 3000, 150}, QRect(400, 100, 3000, 560));
+        rowWith("side by side: lower than the smallest size, partly off the left edge", sideBySide, mainWindow,
+                {-300, 100, 1300, 150}, QRect(-300, 100, 1300, 560));
+        // Two 1024x768 monitors side by side: a window that fits on the desktop where it was left
+        // is not moved onto one monitor, and one that grows past the desktop's far edge comes back
+        // only that far. The UDP window and the settings dialog at their smallest outer sizes.
+        const QList<QRect> pair{QRect(0, 0, 1024, 768), QRect(1024, 0, 1024, 768)};
+        rowWith("1024 pair: grown across the join", pair, mainWindow, {600, 100, 1000, 600}, QRect(600, 100, 1210, 600));
+        rowWith("1024 pair: grown past the desktop's far edge", pair, mainWindow, {1300, 100, 1200, 600},
+                QRect(838, 100, 1210, 600));
+        rowWith("1024 pair: UDP window grown across the join", pair, QSize(472, 384), {800, 50, 500, 300},
+                QRect(800, 50, 500, 384));
+        rowWith("1024 pair: settings dialog grown across the join", pair, QSize(734, 656), {900, 100, 700, 600},
+                QRect(900, 100, 734, 656));
+        rowWith("1024 pair: grown across the join, title bar above the top, onto the monitor it overlaps most",
+                pair, QSize(472, 384), {800, -50, 500, 300}, QRect(1024, 0, 500, 384));
 
         // Screens at the ends of the ints, where a QRect's own width overflows (a QRect that ends at
         // INT_MAX is made from its corners: from its size, the sum overflows).
