@@ -188,17 +188,21 @@ QRect placeInReach(const StoredBounds &stored, const QList<QRect> &screens, QSiz
 
     // Cut to the screen (never below the smallest size) and moved the least way that puts it
     // wholly on it; across or down, where it is larger than the screen even at its smallest size,
-    // its left or top edge goes on the screen's, where its menus and title bar are. Only a screen
-    // whose far edge is at the end of the ints moves such a window back as far as it must to have
-    // a far edge at all.
-    const auto wholly = [](Span s, Span room, qint64 least) {
+    // its left or top edge goes on the screen's, where its menus and title bar are, unless that
+    // takes its far edge past the desktop's while the screens before it have room: then it moves
+    // back as far as that needs, so that its close box stays in reach. Only a screen whose far edge
+    // is at the end of the ints moves such a window back as far as it must to have a far edge at
+    // all.
+    const auto wholly = [](Span s, Span room, Span desktop, qint64 least) {
         s.length = std::max(least, std::min(s.length, room.length));
         s.start = std::clamp(s.start, room.start, std::max(room.start, room.end() - s.length));
+        if (s.length > room.length)
+            s.start = std::max(desktop.start, std::min(s.start, desktop.end() - s.length));
         s.start = std::min<qint64>(s.start, qint64(std::numeric_limits<int>::max()) + 1 - s.length);
         return s;
     };
-    x = wholly(x, horizontal(area), minimum.width());
-    y = wholly(y, vertical(area), minimum.height());
+    x = wholly(x, horizontal(area), acrossAll.value_or(horizontal(area)), minimum.width());
+    y = wholly(y, vertical(area), downAll.value_or(vertical(area)), minimum.height());
     return rectOf(x, y);
 }
 

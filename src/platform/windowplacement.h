@@ -28,7 +28,8 @@ struct StoredBounds {
 // near edge onto the desktop's where it is larger than the desktop. Otherwise it goes to the
 // screen the stored frame overlaps most, or to the nearest one when it overlaps none, is cut to
 // that screen (never below `minimum`) and moved the least way that puts it wholly on it; across or
-// down, where it cannot be that small, its left or top edge goes on the screen's.
+// down, where it cannot be that small, its left or top edge goes on the screen's, or back as far as
+// keeps its far edge on the desktop where the screens before it have room.
 QRect placeInReach(const StoredBounds &stored, const QList<QRect> &screens, QSize minimum);
 
 // The same over the screens the system has now.

@@ -375,6 +375,10 @@ private slots:
         rowWith("1024 pair: grown across the join", pair, mainWindow, {600, 100, 1000, 600}, QRect(600, 100, 1210, 600));
         rowWith("1024 pair: grown past the desktop's far edge", pair, mainWindow, {1300, 100, 1200, 600},
                 QRect(838, 100, 1210, 600));
+        rowWith("1024 pair: title bar above the top, wider than a monitor", pair, mainWindow,
+                {1300, -50, 1200, 600}, QRect(838, 0, 1210, 600));
+        rowWith("1024 pair: title bar above the top, wider than the left monitor", pair, mainWindow,
+                {-300, -50, 1200, 600}, QRect(0, 0, 1210, 600));
         rowWith("1024 pair: UDP window grown across the join", pair, QSize(472, 384), {800, 50, 500, 300},
                 QRect(800, 50, 500, 384));
         rowWith("1024 pair: settings dialog grown across the join", pair, QSize(734, 656), {900, 100, 700, 600},
