@@ -696,7 +696,10 @@ private:
         const QByteArrayView bytes = bytesOf(name);
         if (isAscii(bytes))
             return bytes.toByteArray().toLower();
-        return decode(name, l).toCaseFolded().toUtf8();
+        // Folded as a name the program asks for is: a UTF-16 surrogate without its partner reads as
+        // UTF-8 writes it before it is folded (folding alone would make it another character), so
+        // that a name read from the file finds its own line again.
+        return foldedName(decode(name, l));
     }
 
     bool isName(Span name, const Line &l, const QByteArray &compared) const

@@ -395,6 +395,9 @@ private slots:
         QTest::newRow("cut inside a character")
             << "[Items]\r\nk=" + QByteArray(2046, 'x') + "\xf0\x9f\x98\x80y\r\n" << "k"
             << QString(2046, QLatin1Char('x')) + QChar(0xD83D);
+        QTest::newRow("UTF-16, a key named with surrogates without partners")
+            << utf16(QStringLiteral("[Items]\r\nKey") + QChar(0xDE46) + QChar(0xDEDE) + QStringLiteral("=v\r\n"))
+            << QStringLiteral("Key") + QChar(0xDE46) + QChar(0xDEDE) << "v";
         QTest::newRow("UTF-16, a surrogate without its partner")
             << utf16(QStringLiteral("[Items]\r\nk=a") + QChar(0xDC01) + QStringLiteral("b\r\n")) << "k"
             << QStringLiteral("a") + QChar(0xDC01) + QStringLiteral("b");
