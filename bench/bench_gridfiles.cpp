@@ -112,8 +112,9 @@ void BM_GridCsvLoadAtBound(benchmark::State &state)
 
 // A hunter log of kMaxPOTALogContacts contacts, just under kMaxScrapedLogBytes, imported into
 // the grid: as UTF-8 with CR LF (0); as Latin-1 with CR CR LF (1), a park name with an accented
-// letter in every contact, so each line is decoded on its own; and as UTF-16 with its mark (2),
-// as many contacts as fit under the bound.
+// letter in every contact, so the whole file is looked over as UTF-8 before it is read as
+// Latin-1; as UTF-16 with its mark (2); and as UTF-8 with a U+FEFF before every line (3), each
+// of which the reading drops; as many contacts as fit under the bound.
 QByteArray encodedLog(const QString &text, int encoding)
 {
     switch (encoding) {
@@ -131,7 +132,9 @@ QByteArray encodedLog(const QString &text, int encoding)
 void BM_ScrapedLogImportAtBound(benchmark::State &state)
 {
     const int encoding = int(state.range(0));
-    const QString eol = encoding == 1 ? QStringLiteral("\r\r\n") : QStringLiteral("\r\n");
+    const QString eol = encoding == 1   ? QStringLiteral("\r\r\n")
+                        : encoding == 3 ? QStringLiteral("\r\n\uFEFF")
+                                        : QStringLiteral("\r\n");
     const QString name = encoding == 1 ? QStringLiteral("P\u00E4rk") : QStringLiteral("Park");
     QByteArray log = encodedLog(QStringLiteral("Parks on the Air%1Hunter%1").arg(eol), encoding);
     int contacts = 0;
@@ -166,7 +169,7 @@ BENCHMARK(BM_GridCsvRead)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::k
 BENCHMARK(BM_ScrapedLogRead)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_GridCsvLoadAtBound)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ScrapedLogImportAtBound)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ScrapedLogImportAtBound)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {

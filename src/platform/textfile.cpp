@@ -13,6 +13,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace platform {
@@ -22,6 +23,19 @@ namespace {
 [[noreturn]] void fail(const QString &what, const QString &path, const QString &reason)
 {
     throw std::runtime_error(fileFailure(what, path, reason).toStdString());
+}
+
+// Drops every U+FEFF from the text in place, in one pass: past the start it is a mark left by
+// files joined into one, or a zero-width no-break space, and an editor shows neither.
+void dropByteOrderMarks(QString &text)
+{
+    const QChar mark(0xFEFF);
+    const qsizetype first = text.indexOf(mark);
+    if (first < 0)
+        return;
+    QChar *const begin = text.data();
+    QChar *const kept = std::remove(begin + first, begin + text.size(), mark);
+    text.truncate(kept - begin);
 }
 
 } // namespace
@@ -45,42 +59,22 @@ QString decodedText(QByteArrayView bytes)
         {QByteArrayView("\xFF\xFE", 2), QStringConverter::Utf16LE},
         {QByteArrayView("\xFE\xFF", 2), QStringConverter::Utf16BE},
     };
-    // A mark further on is text, as the editor shows it.
-    const auto flags = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
     for (const Mark &mark : marks) {
         if (bytes.startsWith(mark.bytes)) {
-            QStringDecoder decoder(mark.encoding, flags);
-            return decoder.decode(bytes.sliced(mark.bytes.size()));
+            QStringDecoder decoder(mark.encoding, QStringConverter::Flag::Stateless);
+            QString text = decoder.decode(bytes.sliced(mark.bytes.size()));
+            dropByteOrderMarks(text);
+            return text;
         }
     }
-    if (bytes.isValidUtf8())
-        return QString::fromUtf8(bytes);
-
-    // Decoded into the text's place line by line: a line of either kind takes at most one unit per
-    // byte, and no line costs an allocation of its own.
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar *const begin = text.data();
-    QChar *out = begin;
-    QStringDecoder utf8(QStringConverter::Utf8, flags);
-    const qsizetype n = bytes.size();
-    qsizetype pos = 0;
-    while (pos < n) {
-        qsizetype end = pos;
-        while (end < n && bytes[end] != '\r' && bytes[end] != '\n')
-            ++end;
-        const QByteArrayView line = bytes.sliced(pos, end - pos);
-        if (line.isValidUtf8()) {
-            out = utf8.appendToBuffer(out, line);
-        } else {
-            for (const char c : line)
-                *out++ = QLatin1Char(c);
-        }
-        if (end < n)
-            *out++ = QLatin1Char(bytes[end++]);
-        pos = end;
+    // One reading for the whole file, as an editor chooses it: a Latin-1 file can hold a line
+    // that is valid UTF-8 on its own ("\xCE\xA0"), and it is Latin-1 there too.
+    if (bytes.isValidUtf8()) {
+        QString text = QString::fromUtf8(bytes);
+        dropByteOrderMarks(text);
+        return text;
     }
-    text.truncate(out - begin);
-    return text;
+    return QString::fromLatin1(bytes);
 }
 
 void saveLinesToFile(const QString &path, const QStringList &lines)

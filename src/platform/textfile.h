@@ -22,11 +22,13 @@ QStringList loadLinesFromFile(const QString &path, qint64 maxBytes = 64 * 1024 *
 // reason ("Cannot open file "<path>". It is a FIFO, not an ordinary file.").
 QString fileFailure(const QString &what, const QString &path, const QString &reason);
 
-// The text of a text file's bytes as an editor shows it. A byte-order mark names the encoding
-// (UTF-8, UTF-16 or UTF-32, little or big endian) and is not part of the text. Without one, each
-// line (up to a CR or LF) is read as UTF-8 when it is valid UTF-8 and as Latin-1 otherwise, whatever
-// the system's code page, so a file that programs of either kind wrote reads as they wrote it.
-// Linear in the size; the text takes at most one UTF-16 unit per byte.
+// The text of a text file's bytes as an editor shows it. A byte-order mark at the start names the
+// encoding (UTF-8, UTF-16 or UTF-32, little or big endian) and is not part of the text. Without
+// one, the whole file is UTF-8 when the whole file is valid UTF-8 and Latin-1 otherwise, whatever
+// the system's code page: one reading for every line, never a choice line by line. A U+FEFF
+// further on (the mark of a second file joined on, a zero-width no-break space) is shown as
+// nothing and is not part of the text either. Linear in the size; the text takes at most one
+// UTF-16 unit per byte.
 QString decodedText(QByteArrayView bytes);
 
 // Opens the file at the QFile's name for reading, only when it is an ordinary file (a link to one

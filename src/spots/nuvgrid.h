@@ -126,11 +126,14 @@ constexpr qint64 kMaxScrapedLogBytes = 32 * 1024 * 1024;
 // title row included. Four times a prolific hunter's log; more is refused with the grid as it was.
 constexpr int kMaxPOTALogContacts = int(kMaxGridCsvCells / COL_potalogMAX) - 1;
 // Fills the POTA log grid from a hunter log copied from the POTA web pages into a text file:
-// 10 columns, one row per "Hunter" record after the preamble's "Hunter" line. The file is read as
-// platform::decodedText decodes it, and LF, CR LF, CR and CR CR LF each end a line. A file that is
-// not there ("File not found: " with the name), cannot be opened or read whole, is not an ordinary
-// file, is larger than kMaxScrapedLogBytes, holds more than kMaxPOTALogContacts contacts or none
-// ("No contacts found in " with the name) raises and leaves the grid as it was.
+// 10 columns, one row per "Hunter" record (a "Hunter" line and a date) after the preamble's
+// "Hunter" line; a later "Hunter" line without a date after it is the title line of a second copy
+// joined on, and begins no row. The file is read as platform::decodedText decodes it (one
+// encoding for the whole file; a byte-order mark past the start is nothing), and LF, CR LF, CR
+// and CR CR LF each end a line. A file that is not there ("File not found: " with the name),
+// cannot be opened or read whole, is not an ordinary file, is larger than kMaxScrapedLogBytes,
+// holds more than kMaxPOTALogContacts contacts or none ("No contacts found in " with the name)
+// raises and leaves the grid as it was.
 void LoadPOTALogToGrid(const QString &FileName, StringGrid *grid);
 // The same over the file's text, into a table already set to 10 columns: the table keeps its
 // title row and gets one row per contact after it, at most maxContacts + 1 of them (one more than

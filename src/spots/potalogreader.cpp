@@ -3,9 +3,12 @@
 //
 //   preamble ... a line "Hunter"
 //   then per contact: a line "Hunter"
-//                     date time[TAB activator TAB operator]
+//                     date time[TAB activator TAB operator]   (the date begins with a digit)
 //                     [activator TAB operator | activator, then operator on the next line]
 //                     mycall TAB band TAB mode text "(MODE)" TAB location TAB reference name
+//
+// A later "Hunter" line that no date follows is a log's own title line (a second copy joined on
+// after the first, preamble and all): it begins no contact, and the copy's contacts follow it.
 
 #include "nuvgrid.h"
 
@@ -30,6 +33,9 @@ class LineReader {
 public:
     explicit LineReader(const QString &text) : m_text(text) {}
     bool eof() const { return m_pos >= m_text.size(); }
+    // Where the next line begins, for reading it again with rewind.
+    qsizetype position() const { return m_pos; }
+    void rewind(qsizetype position) { m_pos = position; }
     QString readLine()
     {
         const qsizetype n = m_text.size();
@@ -62,7 +68,7 @@ private:
 
     const QString &m_text;
     qsizetype m_pos = 0;
-    qsizetype m_lonelyCrsEnd = 0; // the CRs before it are followed by no LF
+    qsizetype m_lonelyCrsEnd = 0; // the CRs before it are followed by no LF, read again or not
 };
 
 // The text before the separator and the text after it; without the separator, an empty text
@@ -101,9 +107,17 @@ int FillPOTALogTable(StringTable &table, const QString &text, int maxContacts)
         const QString line = in.readLine();
         if (line.isEmpty() || Trim(line) != kHunter)
             continue;
+        // Without a date after it, this is a title line, and the line after it is read again as
+        // any other: it may be the "Hunter" line of the first contact. No line is read more than
+        // twice.
+        const qsizetype afterHunter = in.position();
+        QString dateTime = Trim(in.readLine());
+        if (dateTime.isEmpty() || !dateTime.front().isDigit()) {
+            in.rewind(afterHunter);
+            continue;
+        }
         QStringList cells(COL_potalogMAX);
 
-        QString dateTime = Trim(in.readLine());
         const bool hasTab = dateTime.contains(kTab);
         const QString copy = dateTime;
         const qsizetype blank = dateTime.indexOf(kBlank);

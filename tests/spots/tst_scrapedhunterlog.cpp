@@ -126,6 +126,21 @@ private slots:
                        "Activator\n\n  Hunter  \n2024-01-16 08:00\nB2B\tB2B\nN0CALL\t40\tFT8 (FT8)\tY\tK-2 Q")
             << Rows{{"2024/01/15", "14:35", "A1A", "A1A", "20", "CW", "X", "K-1", "P", "N0CALL"},
                     {"2024/01/16", "08:00", "B2B", "B2B", "40", "FT8", "Y", "K-2", "Q", "N0CALL"}};
+        // A second copy of the page joined on after the first: its title line is no contact, and
+        // neither is a "Hunter" line that no date follows.
+        const Rows twice{{"2024/01/15", "14:35", "K1ABC", "K2DEF", "20", "CW", "US-MA", "K-0001", "A Park", "N0CALL"},
+                         {"2024/01/16", "08:00", "K1ABC", "K2DEF", "20", "CW", "US-MA", "K-0001", "A Park", "N0CALL"}};
+        QTest::newRow("a second copy joined on, the page's preamble and column titles")
+            << pre + "2024-01-15 14:35\r\n" + station + detail + "Showing 1 to 1 of 1 entries\r\n"
+                   "Parks on the Air\r\nMy Logbook\r\nActivator\r\nHunter\r\nDate\tStation\tOperator\tBand\tMode\tLocation\tPark\r\n"
+                   "Hunter\r\n2024-01-16 08:00\r\n" + station + detail
+            << twice;
+        QTest::newRow("a second copy joined on, its title line right before its first contact")
+            << pre + "2024-01-15 14:35\r\n" + station + detail + "Hunter\r\nHunter\r\n2024-01-16 08:00\r\n" + station + detail
+            << twice;
+        QTest::newRow("a Hunter line at the end begins no contact")
+            << pre + "2024-01-15 14:35\r\n" + station + detail + "Hunter\r\n"
+            << Rows{twice.first()};
     }
     void layoutVariantsAndQuirks()
     {
@@ -142,41 +157,89 @@ private slots:
     }
 
     // One log as editors and line-end conversions leave it: every line end, a byte-order mark or
-    // none, UTF-8, UTF-16, UTF-32 or Latin-1, and lines of both 8-bit kinds in one file give the
-    // same contacts.
+    // none, UTF-8, UTF-16, UTF-32 or Latin-1 give the same contacts. Without a mark the whole file
+    // is UTF-8 or the whole file is Latin-1, as an editor opening it shows it; a byte-order mark
+    // further on (two logs joined into one file) is shown as nothing, and so it reads.
     void everyLineEndAndEncodingGivesTheSameContacts_data()
     {
         QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Rows>("rows");
         const QString head = "Parks on the Air\nHunter\n\n"
                              "Hunter\n2024-01-15 14:35\nK1ABC\tK2DEF\n";
         const QString park = QString::fromUtf8("N0CALL\t20m\tCW (CW)\tUS-MA\tK-0001 For\u00EAt M\u00E9gantic\n");
+        const QString island = QString::fromUtf8("\u00CEle-Bizard");
         const QString tail = QString::fromUtf8("\nHunter\n2024-01-15 15:02\nW1AW/P\nW1AW\n"
                                                "N0CALL\t40m\tPhone (SSB)\tUS-CT\tK-1234 Other Park\n"
                                                "Hunter\n2024-01-16 09:10:45\tVE3XYZ/P\tVE3XYZ\n"
-                                               "N0CALL/M\t15m\tData (FT8)\tCA-QC\tVE-0123 \u00CEle-Bizard\n"
+                                               "N0CALL/M\t15m\tData (FT8)\tCA-QC\tVE-0123 %1\n"
                                                "Showing 1 to 3 of 3 entries\n");
-        const QString log = head + park + tail;
+        const QString log = head + park + tail.arg(island);
+        // The contacts of the log, the last one's park named name.
+        const auto contacts = [](const QString &name) {
+            return Rows{{"2024/01/15", "14:35", "K1ABC", "K2DEF", "20m", "CW", "US-MA", "K-0001",
+                         QString::fromUtf8("For\u00EAt M\u00E9gantic"), "N0CALL"},
+                        {"2024/01/15", "15:02", "W1AW/P", "W1AW", "40m", "SSB", "US-CT", "K-1234", "Other Park", "N0CALL"},
+                        {"2024/01/16", "09:10", "VE3XYZ/P", "VE3XYZ", "15m", "FT8", "CA-QC", "VE-0123", name, "N0CALL/M"}};
+        };
+        const Rows rows = contacts(island);
         const QString crlf = "\r\n";
         const QString crcrlf = "\r\r\n";
         using testsupport::editorFile;
-        QTest::newRow("UTF-8, CR LF") << editorFile(log, "UTF-8", crlf);
-        QTest::newRow("UTF-8, LF") << editorFile(log, "UTF-8", "\n");
-        QTest::newRow("UTF-8, CR") << editorFile(log, "UTF-8", "\r");
-        QTest::newRow("UTF-8, CR CR LF") << editorFile(log, "UTF-8", crcrlf);
-        QTest::newRow("UTF-8 with its mark, CR CR LF") << editorFile(log, "UTF-8 mark", crcrlf);
-        QTest::newRow("UTF-16 LE with its mark, CR LF") << editorFile(log, "UTF-16LE", crlf);
-        QTest::newRow("UTF-16 LE with its mark, CR CR LF") << editorFile(log, "UTF-16LE", crcrlf);
-        QTest::newRow("UTF-16 BE with its mark, LF") << editorFile(log, "UTF-16BE", "\n");
+        QTest::newRow("UTF-8, CR LF") << editorFile(log, "UTF-8", crlf) << rows;
+        QTest::newRow("UTF-8, LF") << editorFile(log, "UTF-8", "\n") << rows;
+        QTest::newRow("UTF-8, CR") << editorFile(log, "UTF-8", "\r") << rows;
+        QTest::newRow("UTF-8, CR CR LF") << editorFile(log, "UTF-8", crcrlf) << rows;
+        QTest::newRow("UTF-8 with its mark, CR CR LF") << editorFile(log, "UTF-8 mark", crcrlf) << rows;
+        QTest::newRow("UTF-16 LE with its mark, CR LF") << editorFile(log, "UTF-16LE", crlf) << rows;
+        QTest::newRow("UTF-16 LE with its mark, CR CR LF") << editorFile(log, "UTF-16LE", crcrlf) << rows;
+        QTest::newRow("UTF-16 BE with its mark, LF") << editorFile(log, "UTF-16BE", "\n") << rows;
         QTest::newRow("UTF-32 LE with its mark, CR LF")
-            << QByteArray("\xFF\xFE\0\0", 4) + QByteArray(QStringEncoder(QStringEncoder::Utf32LE).encode(QString(log).replace("\n", crlf)));
-        QTest::newRow("Latin-1, CR LF") << editorFile(log, "Latin-1", crlf);
-        QTest::newRow("Latin-1, CR CR LF") << editorFile(log, "Latin-1", crcrlf);
-        QTest::newRow("a Latin-1 line among UTF-8 lines, CR")
-            << editorFile(head, "UTF-8", "\r") + editorFile(park, "Latin-1", "\r") + editorFile(tail, "UTF-8", "\r");
+            << QByteArray("\xFF\xFE\0\0", 4) + QByteArray(QStringEncoder(QStringEncoder::Utf32LE).encode(QString(log).replace("\n", crlf)))
+            << rows;
+        QTest::newRow("Latin-1, CR LF") << editorFile(log, "Latin-1", crlf) << rows;
+        QTest::newRow("Latin-1, CR CR LF") << editorFile(log, "Latin-1", crcrlf) << rows;
+
+        // A park line whose Latin-1 bytes ("\u00CE\u00A0": CE A0) would be valid UTF-8 ("\u03A0") on
+        // their own: in a Latin-1 file they are Latin-1, in a UTF-8 file UTF-8.
+        const QString latin1Name = QString::fromUtf8("PARC DE L'\u00CE\u00A0le");
+        QTest::newRow("Latin-1 throughout, a line that would be valid UTF-8 alone, CR LF")
+            << editorFile(head + park + tail.arg(latin1Name), "Latin-1", crlf) << contacts(latin1Name);
+        const QString utf8Name = QString::fromUtf8("PARC DE L'\u03A0le");
+        QTest::newRow("UTF-8 throughout, the same bytes, CR LF")
+            << editorFile(head + park + tail.arg(utf8Name), "UTF-8", crlf) << contacts(utf8Name);
+        QTest::newRow("UTF-8 lines in a file that is not UTF-8 are Latin-1, CR")
+            << editorFile(head, "UTF-8", "\r") + editorFile(park, "Latin-1", "\r") + editorFile(tail.arg(island), "UTF-8", "\r")
+            << contacts(QString::fromLatin1(island.toUtf8()));
+
+        // Two logs joined, the second with its own mark: both logs' contacts, and nothing of the
+        // second log's title line.
+        QTest::newRow("two UTF-8 logs joined, each with its mark, CR LF")
+            << editorFile(log, "UTF-8 mark", crlf) + editorFile(log, "UTF-8 mark", crlf) << rows + rows;
+        QTest::newRow("a UTF-8 log and one with its mark joined, LF")
+            << editorFile(log, "UTF-8", "\n") + editorFile(log, "UTF-8 mark", "\n") << rows + rows;
+        QTest::newRow("two UTF-16 LE logs joined, each with its mark, CR LF")
+            << editorFile(log, "UTF-16LE", crlf) + editorFile(log, "UTF-16LE", crlf) << rows + rows;
+        QTest::newRow("two UTF-16 BE logs joined, each with its mark, CR CR LF")
+            << editorFile(log, "UTF-16BE", crcrlf) + editorFile(log, "UTF-16BE", crcrlf) << rows + rows;
+        QTest::newRow("two UTF-32 LE logs joined, each with its mark, LF")
+            << (QByteArray("\xFF\xFE\0\0", 4) + QByteArray(QStringEncoder(QStringEncoder::Utf32LE).encode(log))).repeated(2)
+            << rows + rows;
+        // A mark before a date: the cell holds the date alone. Before a contact's "Hunter" line:
+        // the contact is there.
+        QString marked = log;
+        marked.replace("Hunter\n2024-01-15 15:02", QString::fromUtf8("Hunter\n\uFEFF2024-01-15 15:02"));
+        QTest::newRow("a mark before a date line, UTF-8, CR LF") << editorFile(marked, "UTF-8", crlf) << rows;
+        QTest::newRow("a mark before a date line, UTF-8 with its mark, CR") << editorFile(marked, "UTF-8 mark", "\r") << rows;
+        QTest::newRow("a mark before a date line, UTF-16 LE, LF") << editorFile(marked, "UTF-16LE", "\n") << rows;
+        marked = log;
+        marked.replace("\nHunter\n2024-01-16", QString::fromUtf8("\n\uFEFFHunter\n2024-01-16"));
+        QTest::newRow("a mark before a Hunter line, UTF-8, LF") << editorFile(marked, "UTF-8", "\n") << rows;
+        QTest::newRow("a mark before a Hunter line, UTF-16 BE, CR") << editorFile(marked, "UTF-16BE", "\r") << rows;
     }
     void everyLineEndAndEncodingGivesTheSameContacts()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(Rows, rows);
         QTemporaryDir dir;
         const QString path = dir.filePath("scraped.txt");
         writeFile(path, bytes);
@@ -184,12 +247,7 @@ private slots:
         prepare(grid);
         QCOMPARE(importError(path, grid), QString());
         QCOMPARE(grid.table().row(0), kTitles);
-        QCOMPARE(dataRows(grid),
-                 (Rows{{"2024/01/15", "14:35", "K1ABC", "K2DEF", "20m", "CW", "US-MA", "K-0001",
-                        QString::fromUtf8("For\u00EAt M\u00E9gantic"), "N0CALL"},
-                       {"2024/01/15", "15:02", "W1AW/P", "W1AW", "40m", "SSB", "US-CT", "K-1234", "Other Park", "N0CALL"},
-                       {"2024/01/16", "09:10", "VE3XYZ/P", "VE3XYZ", "15m", "FT8", "CA-QC", "VE-0123",
-                        QString::fromUtf8("\u00CEle-Bizard"), "N0CALL/M"}}));
+        QCOMPARE(dataRows(grid), rows);
     }
 
     // A file in which no contact is found is refused like the others: the log shown before stays,
