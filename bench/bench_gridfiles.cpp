@@ -3,9 +3,13 @@
 // and a hunter log of as many contacts as the POTA log grid saves and loads back) are for their
 // memory: run one of them alone and read the process's peak (e.g. /usr/bin/time -v
 // bench_gridfiles --benchmark_filter=CsvLoadAtBound); it should stay within a few hundred MiB.
+// Last, the csv file at the bound read whole again and again in one process, each read followed by
+// a pass over its bytes, as every reader makes one: the read should cost about what copying the
+// bytes costs, on a second read as on the first.
 
 #include "nuvgrid.h"
 #include "stringgrid.h"
+#include "textfile.h"
 
 #include <QApplication>
 #include <QFile>
@@ -162,6 +166,20 @@ void BM_ScrapedLogImportAtBound(benchmark::State &state)
     state.counters["contacts"] = contacts;
 }
 
+void BM_ReadWholeFileAgain(benchmark::State &state)
+{
+    const BoundFile file(csvAtBound());
+    const qint64 lines = nuvgrid::kMaxPOTALogContacts + 1;
+    for (auto _ : state) {
+        const platform::WholeFile whole = platform::readWholeFile(file.path(), nuvgrid::kMaxGridCsvBytes);
+        if (!whole || whole.bytes.count('\n') != lines)
+            std::abort();
+    }
+    const qint64 bytes = QFile(file.path()).size();
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.counters["file_MiB"] = double(bytes) / (1 << 20);
+}
+
 } // namespace
 
 BENCHMARK(BM_GridCsvWrite)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -170,6 +188,7 @@ BENCHMARK(BM_ScrapedLogRead)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark
 
 BENCHMARK(BM_GridCsvLoadAtBound)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ScrapedLogImportAtBound)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReadWholeFileAgain)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

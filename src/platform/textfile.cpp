@@ -7,13 +7,13 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace platform {
@@ -120,8 +120,8 @@ bool openForReading(QFile &file, QString *reason)
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags != -1)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    // Unbuffered: every reader takes the whole file in place (readBounded), so a buffer of the
-    // device's own would only be filled and copied.
+    // Unbuffered: every reader takes the whole file through readBounded, which reads into a piece
+    // of its own, so a buffer of the device's own would only be filled and copied.
     if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return refuse(file.errorString());
@@ -136,20 +136,33 @@ bool openForReading(QFile &file, QString *reason)
 
 QByteArray readBounded(QIODevice &file, qint64 maxBytes)
 {
-    // Read in place: room for the size the file has and one byte more, which tells a file that
-    // grew meanwhile; more room only as it keeps growing, up to one byte past the bound.
+    // Room for the size the file has and one byte more, which tells a file that grew meanwhile;
+    // more room only as it keeps growing, up to one byte past the bound. Reserved exactly:
+    // resize() alone rounds the room up to a power of two, and a block above 32 MiB is mapped
+    // afresh by the C library each time, its pages faulted in again on every read.
     QByteArray data;
+    const auto makeRoom = [&data](qint64 room) {
+        data.reserve(room);
+        data.resize(room);
+    };
     qint64 size = 0;
     qint64 room = qBound<qint64>(0, file.size(), maxBytes) + 1;
-    data.resize(room);
+    makeRoom(room);
+    // Each read goes into one small piece, used again and again, and is copied on from there, so
+    // that the program, not the system, first writes the data's pages: on virtual machines that
+    // keep the system's and the program's views of memory apart, a page the system filled first
+    // costs another fault at the program's first look at it, and the pass over a file read in
+    // place took twice as long.
+    char piece[64 * 1024];
     while (size <= maxBytes) {
         if (size == room) {
             room = qMin(maxBytes + 1, room + qMax<qint64>(room, 64 * 1024));
-            data.resize(room);
+            makeRoom(room);
         }
-        const qint64 got = file.read(data.data() + size, room - size);
+        const qint64 got = file.read(piece, qMin<qint64>(sizeof piece, room - size));
         if (got <= 0)
             break;
+        std::memcpy(data.data() + size, piece, size_t(got));
         size += got;
     }
     data.resize(size);
