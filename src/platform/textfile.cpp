@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 namespace platform {
@@ -59,22 +60,22 @@ QString decodedText(QByteArrayView bytes)
         {QByteArrayView("\xFF\xFE", 2), QStringConverter::Utf16LE},
         {QByteArrayView("\xFE\xFF", 2), QStringConverter::Utf16BE},
     };
-    for (const Mark &mark : marks) {
-        if (bytes.startsWith(mark.bytes)) {
-            QStringDecoder decoder(mark.encoding, QStringConverter::Flag::Stateless);
-            QString text = decoder.decode(bytes.sliced(mark.bytes.size()));
-            dropByteOrderMarks(text);
-            return text;
-        }
-    }
     // One reading for the whole file, as an editor chooses it: a Latin-1 file can hold a line
     // that is valid UTF-8 on its own ("\xCE\xA0"), and it is Latin-1 there too.
-    if (bytes.isValidUtf8()) {
-        QString text = QString::fromUtf8(bytes);
-        dropByteOrderMarks(text);
-        return text;
-    }
-    return QString::fromLatin1(bytes);
+    const auto unicodeText = [&bytes]() -> std::optional<QString> {
+        for (const Mark &mark : marks) {
+            if (bytes.startsWith(mark.bytes))
+                return QStringDecoder(mark.encoding, QStringConverter::Flag::Stateless).decode(bytes.sliced(mark.bytes.size()));
+        }
+        if (bytes.isValidUtf8())
+            return QString::fromUtf8(bytes);
+        return std::nullopt;
+    };
+    std::optional<QString> text = unicodeText();
+    if (!text)
+        return QString::fromLatin1(bytes); // Latin-1 holds no U+FEFF
+    dropByteOrderMarks(*text);
+    return std::move(*text);
 }
 
 void saveLinesToFile(const QString &path, const QStringList &lines)
